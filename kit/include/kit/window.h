@@ -1,0 +1,124 @@
+// Windows, the frame loop, input dispatch and time.
+//
+//   ofAppGlutWindow window;                      // lives in main's frame for good
+//   ofSetupOpenGL(&window, 1024, 768, 0);        // window + context + default style
+//   ofRunApp(new MyApp);                         // never returns
+//
+// ofRunApp takes the app, changes to the executable's folder, registers the exit
+// handler, seeds rand() from the time and pid, resets the clock, calls setup() and
+// one update(), then runs the toolkit's loop. Each idle pass sleeps out the frame
+// budget (once a frame has been shown), calls update() and asks for a redisplay;
+// each display pass clears to the background, sets a one-unit-per-pixel projection
+// (origin top-left, y down), calls draw(), swaps and only then counts the frame.
+//
+// Escape (27) pressed ends the process with exit(0); so does closing the window.
+#pragma once
+
+#include <chrono>
+
+#include "app.h"
+
+// Window modes for ofSetupOpenGL.
+enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
+
+// Special keys arrive as the toolkit's code with this bit set, so none of them
+// can be mistaken for a character code.
+constexpr int OF_KEY_MODIFIER = 0x100;
+constexpr int OF_KEY_ESC = 27;
+constexpr int OF_KEY_BACKSPACE = 8;
+constexpr int OF_KEY_DEL = 127;
+
+// What the kit needs of a window. The kit holds the current one but never owns it.
+class ofAppBaseWindow {
+public:
+    virtual ~ofAppBaseWindow() = default;
+    virtual void setupOpenGL(int width, int height, int windowMode) = 0;
+    virtual void runAppViaInfiniteLoop(ofBaseApp* app) = 0;
+    virtual int getWidth() const = 0;
+    virtual int getHeight() const = 0;
+    virtual int getFrameNum() const = 0;
+    virtual void setFrameRate(float framesPerSecond) = 0;
+    virtual void setVerticalSync(bool on) = 0;
+};
+
+// The window on freeglut: a double-buffered RGBA window with alpha and depth.
+class ofAppGlutWindow : public ofAppBaseWindow {
+public:
+    ofAppGlutWindow() = default;
+
+    void setupOpenGL(int width, int height, int windowMode) override;
+    void runAppViaInfiniteLoop(ofBaseApp* app) override;
+    int getWidth() const override { return width_; }
+    int getHeight() const override { return height_; }
+    int getFrameNum() const override { return frameNum_; }
+    void setFrameRate(float framesPerSecond) override;
+    void setVerticalSync(bool on) override;
+
+    // One display pass without the swap and without counting a frame; the
+    // picture stays in the back buffer. For tests and benchmarks.
+    void paint(ofBaseApp& app);
+
+    // Logs and ends the process with status 0.
+    [[noreturn]] static void exitApp();
+
+    // freeglut callbacks; they act on the kit's current window and app.
+    static void display_cb();
+    static void idle_cb();
+    static void resize_cb(int w, int h);
+    static void mouse_cb(int button, int state, int x, int y);
+    static void motion_cb(int x, int y);
+    static void passive_motion_cb(int x, int y);
+    static void keyboard_cb(unsigned char key, int x, int y);
+    static void keyboard_up_cb(unsigned char key, int x, int y);
+    static void special_cb(int key, int x, int y);
+    static void special_up_cb(int key, int x, int y);
+    static void close_cb();
+
+private:
+    void idle();
+    void display();
+    void mouse(int button, int state, int x, int y);
+
+    int width_ = 0;
+    int height_ = 0;
+    int frameNum_ = 0;
+    bool frameRateSet_ = false;
+    std::chrono::milliseconds frameBudget_{0};
+    std::chrono::steady_clock::time_point lastIdle_{};
+    int buttonInUse_ = 0;
+};
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int windowMode);
+[[noreturn]] void ofRunApp(ofBaseApp* app);
+
+int ofGetWidth();
+int ofGetHeight();
+// Display passes completed so far: 0 until the first buffer swap.
+int ofGetFrameNum();
+
+// Sets the frame budget to (int)(1000 / fps) ms; 0 or less turns the wait off.
+void ofSetFrameRate(int framesPerSecond);
+// Asks for a swap interval of 1 (or 0); whether the driver grants it is its affair.
+void ofSetVerticalSync(bool on);
+
+// Whether a key is held: character codes and OF_KEY_MODIFIER | special codes.
+bool ofGetKeyPressed(int key);
+
+// Milliseconds since ofRunApp started the app.
+unsigned long long ofGetElapsedTimeMillis();
+void ofResetElapsedTimeCounter();
+
+// Input dispatch, as the window calls it; a window of another toolkit would too.
+// Each calls the app's handler first and updates the kit's records after it.
+// Mouse events are dropped while ofGetFrameNum() is 0; keys never are.
+void ofNotifySetup();
+void ofNotifyUpdate();
+void ofNotifyDraw();
+void ofNotifyKeyPressed(int key);
+void ofNotifyKeyReleased(int key);
+void ofNotifyMousePressed(int x, int y, int button);
+void ofNotifyMouseReleased(int x, int y, int button);
+void ofNotifyMouseDragged(int x, int y, int button);
+void ofNotifyMouseMoved(int x, int y);
+void ofNotifyWindowResized(int width, int height);
+void ofNotifyDragEvent(const ofDragInfo& info);

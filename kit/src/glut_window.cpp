@@ -1,0 +1,155 @@
+#include <GL/glew.h>
+#include <GL/glxew.h>
+#include <GL/freeglut.h>
+
+#include <thread>
+
+#include "kit/log.h"
+#include "kit/testing.h"
+#include "state.h"
+
+namespace {
+
+ofAppGlutWindow& self() { return *static_cast<ofAppGlutWindow*>(kit::detail::window()); }
+
+// freeglut reads its own argument list, never the program's.
+void initToolkit() {
+    static char name[] = "circles";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+}
+
+}  // namespace
+
+namespace kit::testing {
+
+int characterKeyCode(unsigned char key, bool controlHeld) {
+    // On X11 freeglut reports the Backspace key as ASCII BS (8), which is also what
+    // Control-H types. The platform this kit stands in for reports Backspace as DEL
+    // (127): a plain 8 is the Backspace key, a Control-held one is Control-H.
+    if (key == OF_KEY_BACKSPACE && !controlHeld) return OF_KEY_DEL;
+    return key;
+}
+
+}  // namespace kit::testing
+
+void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
+    initToolkit();
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
+    glutInitWindowSize(width, height);
+    glutCreateWindow("");
+    if (windowMode != OF_WINDOW) {
+        ofLog(OF_LOG_WARNING, "only windowed mode is supported; opening a window");
+    }
+    width_ = glutGet(GLUT_WINDOW_WIDTH);
+    height_ = glutGet(GLUT_WINDOW_HEIGHT);
+    const GLenum error = glewInit();
+    if (error != GLEW_OK) {
+        ofLog(OF_LOG_ERROR,
+              std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
+    }
+}
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
+    glutDisplayFunc(display_cb);
+    glutIdleFunc(idle_cb);
+    glutReshapeFunc(resize_cb);
+    glutMouseFunc(mouse_cb);
+    glutMotionFunc(motion_cb);
+    glutPassiveMotionFunc(passive_motion_cb);
+    glutKeyboardFunc(keyboard_cb);
+    glutKeyboardUpFunc(keyboard_up_cb);
+    glutSpecialFunc(special_cb);
+    glutSpecialUpFunc(special_up_cb);
+    glutCloseFunc(close_cb);
+    ofNotifySetup();
+    ofNotifyUpdate();
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::setFrameRate(float framesPerSecond) {
+    const int budget = kit::testing::frameBudgetMillis(framesPerSecond);
+    frameRateSet_ = budget > 0;
+    frameBudget_ = std::chrono::milliseconds(budget);
+}
+
+void ofAppGlutWindow::setVerticalSync(bool on) {
+    const int interval = on ? 1 : 0;
+    if (GLXEW_EXT_swap_control) {
+        glXSwapIntervalEXT(glXGetCurrentDisplay(), glXGetCurrentDrawable(), interval);
+    } else if (GLXEW_MESA_swap_control) {
+        glXSwapIntervalMESA(static_cast<unsigned>(interval));
+    } else if (GLXEW_SGI_swap_control && on) {
+        glXSwapIntervalSGI(interval);
+    }
+}
+
+void ofAppGlutWindow::paint(ofBaseApp& app) {
+    auto& drawing = kit::detail::drawing();
+    auto& renderer = kit::detail::renderer();
+    renderer.beginFrame(width_, height_, drawing.background);
+    app.draw();
+    renderer.endFrame();
+}
+
+void ofAppGlutWindow::display() {
+    if (auto* app = kit::detail::app()) paint(*app);
+    glutSwapBuffers();
+    ++frameNum_;
+}
+
+void ofAppGlutWindow::idle() {
+    const auto now = std::chrono::steady_clock::now();
+    // No wait before the first frame: the window shows something at once.
+    if (frameRateSet_ && frameNum_ > 0) {
+        const auto since = now - lastIdle_;
+        if (since <= frameBudget_) std::this_thread::sleep_for(frameBudget_ - since);
+    }
+    lastIdle_ = std::chrono::steady_clock::now();
+    ofNotifyUpdate();
+    glutPostRedisplay();
+}
+
+void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
+    if (frameNum_ > 0) buttonInUse_ = button;
+    if (state == GLUT_DOWN) {
+        ofNotifyMousePressed(x, y, button);
+    } else {
+        ofNotifyMouseReleased(x, y, button);
+    }
+}
+
+void ofAppGlutWindow::exitApp() {
+    ofLog(OF_LOG_VERBOSE, "OF app is being terminated!");
+    std::exit(0);
+}
+
+void ofAppGlutWindow::display_cb() { self().display(); }
+void ofAppGlutWindow::idle_cb() { self().idle(); }
+
+void ofAppGlutWindow::resize_cb(int w, int h) {
+    self().width_ = w;
+    self().height_ = h;
+    ofNotifyWindowResized(w, h);
+}
+
+void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
+    self().mouse(button, state, x, y);
+}
+void ofAppGlutWindow::motion_cb(int x, int y) { ofNotifyMouseDragged(x, y, self().buttonInUse_); }
+void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofNotifyMouseMoved(x, y); }
+
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
+    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
+    ofNotifyKeyPressed(kit::testing::characterKeyCode(key, control));
+}
+void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
+    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
+    ofNotifyKeyReleased(kit::testing::characterKeyCode(key, control));
+}
+void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
+void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
+
+// Closing the window takes the same road out as Escape.
+void ofAppGlutWindow::close_cb() { exitApp(); }

@@ -1,0 +1,107 @@
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "gl_renderer.h"
+#include "kit/log.h"
+#include "kit/testing.h"
+#include "state.h"
+
+namespace {
+
+ofAppBaseWindow* currentWindow = nullptr;
+
+// Constant-initialised, so the exit handler that ofRunApp registers later runs
+// before this is destroyed; its destruction is what deletes the app, once.
+std::shared_ptr<ofBaseApp> ownedApp;
+ofBaseApp* currentApp = nullptr;
+
+std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+
+void ofExitCallback() {
+    // Sound, video and image facilities would be shut down here; the kit has none.
+    if (currentApp) currentApp->exit();
+}
+
+void changeToExecutableFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    std::filesystem::current_path(exe.parent_path(), error);
+    if (error) ofLog(OF_LOG_WARNING, "could not change to " + exe.parent_path().string());
+}
+
+void seedRandom() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const auto seed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
+                      (static_cast<unsigned>(getpid()) << 16);
+    std::srand(seed);
+}
+
+}  // namespace
+
+namespace kit::detail {
+ofAppBaseWindow* window() { return currentWindow; }
+ofBaseApp* app() { return currentApp; }
+}  // namespace kit::detail
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int windowMode) {
+    currentWindow = window;
+    kit::detail::resetDrawingState();
+    kit::detail::installRenderer(std::make_shared<kit::detail::GLRenderer>());
+    window->setupOpenGL(width, height, windowMode);
+}
+
+void ofRunApp(ofBaseApp* app) {
+    ownedApp.reset(app);
+    currentApp = app;
+    changeToExecutableFolder();
+    std::atexit(ofExitCallback);
+    // The window registers its toolkit callbacks as it enters its loop; seeding, the
+    // clock, setup and the first update come first, in the order the app relies on.
+    app->mouseX = 0;
+    app->mouseY = 0;
+    seedRandom();
+    ofResetElapsedTimeCounter();
+    currentWindow->runAppViaInfiniteLoop(app);
+    std::exit(0);
+}
+
+int ofGetWidth() { return currentWindow ? currentWindow->getWidth() : 0; }
+int ofGetHeight() { return currentWindow ? currentWindow->getHeight() : 0; }
+int ofGetFrameNum() { return currentWindow ? currentWindow->getFrameNum() : 0; }
+
+void ofSetFrameRate(int framesPerSecond) {
+    if (currentWindow) currentWindow->setFrameRate(static_cast<float>(framesPerSecond));
+}
+
+void ofSetVerticalSync(bool on) {
+    if (currentWindow) currentWindow->setVerticalSync(on);
+}
+
+unsigned long long ofGetElapsedTimeMillis() {
+    const auto elapsed = std::chrono::steady_clock::now() - clockStart;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+void ofResetElapsedTimeCounter() { clockStart = std::chrono::steady_clock::now(); }
+
+namespace kit::testing {
+
+void useWindow(ofAppBaseWindow* window) { currentWindow = window; }
+void useApp(ofBaseApp* app) { currentApp = app; }
+
+int frameBudgetMillis(float framesPerSecond) {
+    if (!(framesPerSecond > 0)) return 0;
+    const float millis = (1.f / framesPerSecond) * 1000.f;
+    // A rate so small that the budget leaves int's range waits as long as int allows.
+    return millis < static_cast<float>(INT_MAX) ? static_cast<int>(millis) : INT_MAX;
+}
+
+}  // namespace kit::testing

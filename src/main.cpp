@@ -1,0 +1,8 @@
+#include "testApp.h"
+
+int main() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    ofRunApp(new testApp);
+    return 0;
+}
