@@ -1,0 +1,21 @@
+// A private X server for tests that need a display: never the one the developer
+// is looking at, and gone when the test process ends.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class PrivateXvfb {
+public:
+    // Starts Xvfb on a free display number and points DISPLAY at it.
+    explicit PrivateXvfb(const std::string& screen = "1280x1024x24");
+    ~PrivateXvfb();
+    PrivateXvfb(const PrivateXvfb&) = delete;
+    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
+
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
