@@ -70,7 +70,6 @@ void ofRunApp(ofBaseApp* app) {
     seedRandom();
     ofResetElapsedTimeCounter();
     currentWindow->runAppViaInfiniteLoop(app);
-    std::exit(0);
 }
 
 int ofGetWidth() { return currentWindow ? currentWindow->getWidth() : 0; }

@@ -2,7 +2,7 @@
 //
 //   ofAppGlutWindow window;                      // lives in main's frame for good
 //   ofSetupOpenGL(&window, 1024, 768, 0);        // window + context + default style
-//   ofRunApp(new MyApp);                         // never returns
+//   ofRunApp(new MyApp);                         // does not return
 //
 // ofRunApp takes the app, changes to the executable's folder, registers the exit
 // handler, seeds rand() from the time and pid, resets the clock, calls setup() and
@@ -89,7 +89,8 @@ private:
 };
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int windowMode);
-[[noreturn]] void ofRunApp(ofBaseApp* app);
+// Returns only if the toolkit's loop ever does.
+void ofRunApp(ofBaseApp* app);
 
 int ofGetWidth();
 int ofGetHeight();
