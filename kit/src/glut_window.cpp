@@ -2,6 +2,7 @@
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
 
+#include <string_view>
 #include <thread>
 
 #include "kit/log.h"
@@ -75,12 +76,27 @@ void ofAppGlutWindow::setFrameRate(float framesPerSecond) {
 }
 
 void ofAppGlutWindow::setVerticalSync(bool on) {
+    // GLEW reports what the client library knows of; what counts is what this
+    // screen offers, and a driver without any of them (Xvfb's software one) is asked
+    // nothing.
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return;
+    const std::string_view offered = glXQueryExtensionsString(display, DefaultScreen(display));
+    const auto listed = [&](std::string_view name) {
+        for (std::size_t at = offered.find(name); at != std::string_view::npos;
+             at = offered.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            if ((at == 0 || offered[at - 1] == ' ') && (end == offered.size() || offered[end] == ' '))
+                return true;
+        }
+        return false;
+    };
     const int interval = on ? 1 : 0;
-    if (GLXEW_EXT_swap_control) {
-        glXSwapIntervalEXT(glXGetCurrentDisplay(), glXGetCurrentDrawable(), interval);
-    } else if (GLXEW_MESA_swap_control) {
+    if (listed("GLX_EXT_swap_control") && glXSwapIntervalEXT) {
+        glXSwapIntervalEXT(display, glXGetCurrentDrawable(), interval);
+    } else if (listed("GLX_MESA_swap_control") && glXSwapIntervalMESA) {
         glXSwapIntervalMESA(static_cast<unsigned>(interval));
-    } else if (GLXEW_SGI_swap_control && on) {
+    } else if (listed("GLX_SGI_swap_control") && glXSwapIntervalSGI && on) {
         glXSwapIntervalSGI(interval);
     }
 }

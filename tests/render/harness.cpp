@@ -1,0 +1,157 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "kit/testing.h"
+#include "private_xvfb.h"
+
+namespace render {
+
+namespace {
+
+// The kit keeps a pointer to its window for the whole process and never owns it.
+ofAppGlutWindow kitWindow;
+std::unique_ptr<PrivateXvfb> server;
+bool shown = false;
+
+// Mesa unloads its DRI driver when the display closes, and what the driver still
+// held in its globals then looks leaked to LeakSanitizer, from an unknown module.
+// Keeping it loaded to the end leaves those blocks reachable, as they are.
+void pinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos) {
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// Frames come from paint(), never from the toolkit: a redisplay it asks for on
+// its own (on mapping, on resizing) must neither draw nor swap.
+void noteShown() { shown = true; }
+
+template <typename Done>
+bool pumpUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class KitWindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // Whatever display the caller has, never draw on it.
+        unsetenv("DISPLAY");
+        try {
+            server = std::make_unique<PrivateXvfb>();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        ofSetupOpenGL(&kitWindow, 1024, 768, OF_WINDOW);
+        pinGlDriver();
+        // Only runAppViaInfiniteLoop registers the kit's callbacks; the tests need
+        // the resize one, and a display callback freeglut insists on.
+        glutDisplayFunc(noteShown);
+        glutReshapeFunc(ofAppGlutWindow::resize_cb);
+        ASSERT_TRUE(pumpUntil([] { return shown; })) << "the window was never shown";
+    }
+
+    void TearDown() override {
+        // With its context still current, Mesa's software driver keeps the
+        // window's back buffer (width × height × 4 bytes) after the window goes.
+        glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+        if (glutGetWindow() != 0) glutDestroyWindow(glutGetWindow());
+        glutMainLoopEvent();
+        glutExit();
+        server.reset();
+    }
+};
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ", " << c.g << ", " << c.b << ')';
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb Frame::at(int x, int y) const {
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+ofAppGlutWindow& window() { return kitWindow; }
+
+void resetToStartup() { kit::testing::resetDrawingState(); }
+
+void scribble() {
+    glClearColor(13 / 255.f, 77 / 255.f, 201 / 255.f, 33 / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+Frame paint(ofBaseApp& app) {
+    scribble();
+    kitWindow.paint(app);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the display pass raised a GL error";
+    return readBack();
+}
+
+Frame readBack() {
+    Frame frame;
+    frame.width = glutGet(GLUT_WINDOW_WIDTH);
+    frame.height = glutGet(GLUT_WINDOW_HEIGHT);
+    const auto rowBytes = static_cast<std::size_t>(frame.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(frame.height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // OpenGL counts rows from the bottom of the window.
+    frame.rgba.resize(bottomUp.size());
+    for (int row = 0; row < frame.height; ++row) {
+        const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(
+                                                 rowBytes * static_cast<std::size_t>(frame.height - 1 - row));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
+                  frame.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row)));
+    }
+    return frame;
+}
+
+bool resize(int width, int height) {
+    glutReshapeWindow(width, height);
+    return pumpUntil([&] {
+        return kitWindow.getWidth() == width && kitWindow.getHeight() == height &&
+               glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+    });
+}
+
+}  // namespace render
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new render::KitWindowEnvironment);
+    return RUN_ALL_TESTS();
+}
