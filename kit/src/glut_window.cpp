@@ -136,7 +136,12 @@ void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
     }
 }
 
+namespace {
+bool exiting = false;
+}
+
 void ofAppGlutWindow::exitApp() {
+    exiting = true;
     ofLog(OF_LOG_VERBOSE, "OF app is being terminated!");
     std::exit(0);
 }
@@ -167,5 +172,9 @@ void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
 void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
 void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
 
-// Closing the window takes the same road out as Escape.
-void ofAppGlutWindow::close_cb() { exitApp(); }
+// Closing the window takes the same road out as Escape. freeglut also destroys the
+// window from its own exit handler, and calling exit() again from there would be
+// undefined: on the way out already, there is nothing left to do.
+void ofAppGlutWindow::close_cb() {
+    if (!exiting) exitApp();
+}
