@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libglew-dev freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev
-          libgl1-mesa-dri libbenchmark-dev)
+          libgl1-mesa-dri libbenchmark-dev libx11-dev)
 if [[ ${1:-} == --test ]]; then
-    packages+=(libgtest-dev libx11-dev xvfb xdotool x11-utils x11-apps time)
+    packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps time)
 fi
 
 missing=()
