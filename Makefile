@@ -27,5 +27,5 @@ test:
 		ctest --test-dir $(SANITIZE_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
 
 bench: build
-	tools/install-deps.sh --test
+	tools/install-deps.sh --bench
 	bench/measure.sh $(BUILD)

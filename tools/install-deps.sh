@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing or
-# measuring) needs; only the missing ones, and says which. Safe to run again.
+# Installs the Debian packages that building (and, with --test or --bench, testing
+# or measuring) needs; only the missing ones, and says which. Safe to run again.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libglew-dev freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev
           libgl1-mesa-dri libbenchmark-dev libx11-dev)
-if [[ ${1:-} == --test ]]; then
-    packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps time)
-fi
+case ${1:-} in
+    --test) packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps time) ;;
+    --bench) packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps time python3) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
