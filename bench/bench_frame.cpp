@@ -24,21 +24,11 @@ using kit::detail::Triangulation;
 ofAppGlutWindow* window = nullptr;
 testApp* app = nullptr;
 
-class IgnoringRenderer final : public ofBaseRenderer {
-public:
-    void beginFrame(int, int, const ofFloatColor&) override {}
-    void endFrame() override {}
-    void setAlphaBlending(bool) override {}
-    void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
-    void drawLine(float, float, float, float, const ofFloatColor&) override {}
-    void drawBitmapString(const std::string&, float, float, const ofFloatColor&) override {}
-};
-
 // Places n circles, then draws with the given renderer. The kit's display passes
 // count the frames during placement; they draw nothing, which keeps placing
 // thousands of circles quick.
 void prepare(int circles, std::shared_ptr<ofBaseRenderer> renderer) {
-    kit::testing::useRenderer(std::make_shared<IgnoringRenderer>());
+    kit::testing::useRenderer(std::make_shared<ofNullRenderer>());
     bench::placeCircles(*app, circles, [] { ofAppGlutWindow::display_cb(); });
     kit::testing::useRenderer(std::move(renderer));
 }

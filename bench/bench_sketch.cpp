@@ -10,22 +10,12 @@
 
 namespace {
 
-class IgnoringRenderer final : public ofBaseRenderer {
-public:
-    void beginFrame(int, int, const ofFloatColor&) override {}
-    void endFrame() override {}
-    void setAlphaBlending(bool) override {}
-    void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
-    void drawLine(float, float, float, float, const ofFloatColor&) override {}
-    void drawBitmapString(const std::string&, float, float, const ofFloatColor&) override {}
-};
-
 // The kit's current window, renderer and app point here for one benchmark.
 class Sketch {
 public:
     explicit Sketch(int circles) {
         kit::testing::useWindow(&window);
-        kit::testing::useRenderer(std::make_shared<IgnoringRenderer>());
+        kit::testing::useRenderer(std::make_shared<ofNullRenderer>());
         kit::testing::useApp(&app);
         app.setup();
         bench::placeCircles(app, circles, [this] { ++window.frameNum; });

@@ -10,8 +10,16 @@ std::bitset<2 * OF_KEY_MODIFIER> heldKeys;
 bool trackable(int key) { return key >= 0 && key < static_cast<int>(heldKeys.size()); }
 
 // Mouse events reach the app only once a frame has been shown, so nothing can be
-// placed against a window that has not been drawn yet.
-ofBaseApp* mouseTarget() { return ofGetFrameNum() > 0 ? kit::detail::app() : nullptr; }
+// placed against a window that has not been drawn yet. The handlers run before
+// the stored position changes, so they still see the previous event's.
+template <class Handlers>
+void notifyMouse(int x, int y, Handlers handlers) {
+    auto* app = ofGetFrameNum() > 0 ? kit::detail::app() : nullptr;
+    if (!app) return;
+    handlers(*app);
+    app->mouseX = x;
+    app->mouseY = y;
+}
 
 }  // namespace
 
@@ -41,36 +49,22 @@ void ofNotifyKeyReleased(int key) {
 }
 
 void ofNotifyMousePressed(int x, int y, int button) {
-    auto* app = mouseTarget();
-    if (!app) return;
-    app->mousePressed(x, y, button);
-    app->mouseX = x;
-    app->mouseY = y;
+    notifyMouse(x, y, [&](ofBaseApp& app) { app.mousePressed(x, y, button); });
 }
 
 void ofNotifyMouseReleased(int x, int y, int button) {
-    auto* app = mouseTarget();
-    if (!app) return;
-    app->mouseReleased(x, y, button);
-    app->mouseReleased();
-    app->mouseX = x;
-    app->mouseY = y;
+    notifyMouse(x, y, [&](ofBaseApp& app) {
+        app.mouseReleased(x, y, button);
+        app.mouseReleased();
+    });
 }
 
 void ofNotifyMouseDragged(int x, int y, int button) {
-    auto* app = mouseTarget();
-    if (!app) return;
-    app->mouseDragged(x, y, button);
-    app->mouseX = x;
-    app->mouseY = y;
+    notifyMouse(x, y, [&](ofBaseApp& app) { app.mouseDragged(x, y, button); });
 }
 
 void ofNotifyMouseMoved(int x, int y) {
-    auto* app = mouseTarget();
-    if (!app) return;
-    app->mouseMoved(x, y);
-    app->mouseX = x;
-    app->mouseY = y;
+    notifyMouse(x, y, [&](ofBaseApp& app) { app.mouseMoved(x, y); });
 }
 
 void ofNotifyWindowResized(int width, int height) {

@@ -9,17 +9,6 @@
 
 namespace {
 
-// Until ofSetupOpenGL installs a real one, drawing goes nowhere.
-class NullRenderer final : public ofBaseRenderer {
-public:
-    void beginFrame(int, int, const ofFloatColor&) override {}
-    void endFrame() override {}
-    void setAlphaBlending(bool) override {}
-    void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
-    void drawLine(float, float, float, float, const ofFloatColor&) override {}
-    void drawBitmapString(const std::string&, float, float, const ofFloatColor&) override {}
-};
-
 ofUnitCircle makeUnitCircle(int resolution) {
     ofUnitCircle unit;
     unit.resolution = resolution > 0 ? resolution : 0;
@@ -42,7 +31,7 @@ kit::detail::DrawingState defaultState() {
 }
 
 kit::detail::DrawingState state = defaultState();
-std::shared_ptr<ofBaseRenderer> current = std::make_shared<NullRenderer>();
+std::shared_ptr<ofBaseRenderer> current = std::make_shared<ofNullRenderer>();
 
 ofFloatColor fromComponents(int r, int g, int b, int a) {
     return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
@@ -57,7 +46,7 @@ DrawingState& drawing() { return state; }
 ofBaseRenderer& renderer() { return *current; }
 
 void installRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
-    current = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+    current = renderer ? std::move(renderer) : std::make_shared<ofNullRenderer>();
     current->setAlphaBlending(state.alphaBlending);
 }
 

@@ -251,10 +251,9 @@ TEST_P(ExitOrder, SetupUpdateDrawThenExitThenDestructorOnce) {
     EXPECT_EQ(s.program().err(), "");
 }
 
-// FAILS with the kit as it is: freeglut's own exit handler destroys the window,
-// which calls the kit's close callback, which calls exit() again from inside the
-// first exit() (undefined behaviour in C and C++; glibc happens to finish the
-// handlers and keep status 0). The verbose log shows the second ending.
+// freeglut's own exit handler destroys the window, which reaches the kit's close
+// callback; ending the program again from there would call exit() inside exit()
+// (undefined). The verbose log would show the second ending.
 TEST_P(ExitOrder, TheKitEndsTheProgramOnce) {
     Session s({EXIT_ORDER_PROGRAM, "--verbose"});
     ASSERT_TRUE(pollUntil(

@@ -36,7 +36,7 @@ TEST_F(SketchTest, SetupPreparesTheDrawingAndTimingStateAndNothingElse) {
 
 // The halos are translucent only if the renderer itself is told, not just the kit.
 TEST_F(SketchTest, BlendingSetBySetupReachesTheRenderer) {
-    struct BlendWitness : NullRenderer {
+    struct BlendWitness : ofNullRenderer {
         void setAlphaBlending(bool on) override { blending = on; }
         bool blending = false;
     };

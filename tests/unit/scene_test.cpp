@@ -156,7 +156,7 @@ TEST_F(SketchTest, AnOverlappingPairIsLockedAcrossFrames) {
 }
 
 // Records what the draw pass hands the renderer, in painter's order.
-class RecordingRenderer : public NullRenderer {
+class RecordingRenderer : public ofNullRenderer {
 public:
     struct Call {
         std::string kind;

@@ -11,21 +11,11 @@
 #include "kit/testing.h"
 #include "ofKit.h"
 
-class NullRenderer : public ofBaseRenderer {
-public:
-    void beginFrame(int, int, const ofFloatColor&) override {}
-    void endFrame() override {}
-    void setAlphaBlending(bool) override {}
-    void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
-    void drawLine(float, float, float, float, const ofFloatColor&) override {}
-    void drawBitmapString(const std::string&, float, float, const ofFloatColor&) override {}
-};
-
 class SketchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::testing::useWindow(&window);
-        kit::testing::useRenderer(std::make_shared<NullRenderer>());
+        kit::testing::useRenderer(std::make_shared<ofNullRenderer>());
         kit::testing::resetDrawingState();
     }
     void TearDown() override {

@@ -36,3 +36,15 @@ public:
     virtual void drawBitmapString(const std::string& text, float x, float y,
                                   const ofFloatColor& color) = 0;
 };
+
+// Draws nothing: the renderer until ofSetupOpenGL installs one, and a base for a
+// test's renderer that cares about some calls only.
+class ofNullRenderer : public ofBaseRenderer {
+public:
+    void beginFrame(int, int, const ofFloatColor&) override {}
+    void endFrame() override {}
+    void setAlphaBlending(bool) override {}
+    void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
+    void drawLine(float, float, float, float, const ofFloatColor&) override {}
+    void drawBitmapString(const std::string&, float, float, const ofFloatColor&) override {}
+};
