@@ -23,8 +23,7 @@ test:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCIRCLES_SANITIZE=ON -DCIRCLES_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-		ctest --test-dir $(SANITIZE_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
 
 bench: build
 	tools/install-deps.sh --bench

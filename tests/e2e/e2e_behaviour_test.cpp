@@ -231,15 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Sketch, Exit,
 // every callback it gets.
 class ExitOrder : public ::testing::TestWithParam<ExitCase> {};
 
-TEST_P(ExitOrder, SetupUpdateDrawThenExitThenDestructorOnce) {
-    Session s({EXIT_ORDER_PROGRAM});
+// Lets the program show its first frame, ends it the given way and checks that it
+// ended with status 0.
+void endAfterFirstDraw(Session& s, Ending ending) {
     ASSERT_TRUE(pollUntil(
         [&] { return s.program().out().find("draw 0\n") != std::string::npos; }, seconds(20)))
         << "no first draw; so far: " << s.program().out();
-    end(s, GetParam().ending);
+    end(s, ending);
     const auto status = s.program().waitExit(seconds(10));
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << "the program " << describeStatus(status);
+}
+
+TEST_P(ExitOrder, SetupUpdateDrawThenExitThenDestructorOnce) {
+    Session s({EXIT_ORDER_PROGRAM});
+    ASSERT_NO_FATAL_FAILURE(endAfterFirstDraw(s, GetParam().ending));
     // Frame 0 until the first swap; Escape reaches keyPressed before the kit ends
     // the program; the app's exit comes before its destruction, each once; main
     // never gets control back.
@@ -256,13 +262,7 @@ TEST_P(ExitOrder, SetupUpdateDrawThenExitThenDestructorOnce) {
 // (undefined). The verbose log would show the second ending.
 TEST_P(ExitOrder, TheKitEndsTheProgramOnce) {
     Session s({EXIT_ORDER_PROGRAM, "--verbose"});
-    ASSERT_TRUE(pollUntil(
-        [&] { return s.program().out().find("draw 0\n") != std::string::npos; }, seconds(20)))
-        << "no first draw; so far: " << s.program().out();
-    end(s, GetParam().ending);
-    const auto status = s.program().waitExit(seconds(10));
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-        << "the program " << describeStatus(status);
+    ASSERT_NO_FATAL_FAILURE(endAfterFirstDraw(s, GetParam().ending));
     const std::string& out = s.program().out();
     const std::string ending = "OF: OF_VERBOSE: OF app is being terminated!\n";
     const std::string key = GetParam().ending == Ending::EscapeKey ? "keyPressed 27\n" : "";
