@@ -111,7 +111,7 @@ void ofAppGlutWindow::paint(ofBaseApp& app) {
 
 void ofAppGlutWindow::display() {
     if (auto* app = kit::detail::app()) paint(*app);
-    glutSwapBuffers();
+    kit::detail::renderer().present();
     ++frameNum_;
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "gl_renderer.h"
+#include "renderer_choice.h"
 #include "kit/log.h"
 #include "kit/testing.h"
 #include "state.h"
@@ -54,8 +54,9 @@ ofBaseApp* app() { return currentApp; }
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int windowMode) {
     currentWindow = window;
     kit::detail::resetDrawingState();
-    kit::detail::installRenderer(std::make_shared<kit::detail::GLRenderer>());
     window->setupOpenGL(width, height, windowMode);
+    // Which renderer suits the machine is known once the context exists.
+    kit::detail::installRenderer(kit::detail::makeRenderer());
 }
 
 void ofRunApp(ofBaseApp* app) {

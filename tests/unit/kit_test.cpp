@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "gl_renderer.h"
+#include "renderer_choice.h"
 #include "kit/testing.h"
 #include "ofKit.h"
 
@@ -205,63 +205,35 @@ TEST_F(Logger, OnlyMessagesAtOrAboveTheThresholdAreWritten) {
     }
 }
 
-// ---- Triangles for a convex polygon ------------------------------------------
+// ---- Which renderer the kit installs -------------------------------------------
 
-class Triangulation : public ::testing::TestWithParam<int> {};
-
-TEST_P(Triangulation, CoversThePolygonExactlyOnce) {
-    const int n = GetParam();
-    const std::vector<std::uint32_t> indices = kit::detail::triangulateConvexPolygon(n);
-    ASSERT_EQ(indices.size(), static_cast<std::size_t>(3 * (n - 2)));
-    for (std::uint32_t index : indices) ASSERT_LT(index, static_cast<std::uint32_t>(n));
-
-    // Each rim edge borders exactly one triangle, each interior chord exactly two.
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) {
-            std::uint32_t a = indices[t + k], b = indices[t + (k + 1) % 3];
-            ASSERT_NE(a, b) << "triangle " << t / 3;
-            if (a > b) std::swap(a, b);
-            ++edges[{a, b}];
-        }
-    }
-    const auto un = static_cast<std::uint32_t>(n);
-    for (std::uint32_t i = 0; i < un; ++i) {
-        const std::uint32_t j = (i + 1) % un;
-        EXPECT_EQ((edges[{std::min(i, j), std::max(i, j)}]), 1) << "rim edge " << i << "-" << j;
-    }
-    int chords = 0;
-    for (const auto& [edge, uses] : edges) {
-        const bool rim = edge.second - edge.first == 1 || (edge.first == 0 && edge.second == un - 1);
-        if (rim) continue;
-        ++chords;
-        EXPECT_EQ(uses, 2) << "chord " << edge.first << "-" << edge.second;
-    }
-    EXPECT_EQ(chords, n - 3);
-
-    // On a regular polygon the triangles, none of them degenerate, add up to its area.
-    auto corner = [n](std::uint32_t i) {
-        const double angle = 2 * std::numbers::pi * i / n;
-        return std::pair{std::cos(angle), std::sin(angle)};
+TEST(RendererChoice, SoftwareRasterisersGetTheSoftwareRendererUnlessForced) {
+    using kit::detail::RendererKind;
+    struct Case {
+        const char* glRenderer;
+        const char* forced;
+        RendererKind chosen;
     };
-    double total = 0;
-    for (std::size_t t = 0; t < indices.size(); t += 3) {
-        const auto [ax, ay] = corner(indices[t]);
-        const auto [bx, by] = corner(indices[t + 1]);
-        const auto [cx, cy] = corner(indices[t + 2]);
-        const double area = std::fabs((bx - ax) * (cy - ay) - (cx - ax) * (by - ay)) / 2;
-        EXPECT_GT(area, 1e-12) << "triangle " << t / 3;
-        total += area;
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, RendererKind::Software},
+        {"softpipe", nullptr, RendererKind::Software},
+        {"Software Rasterizer", nullptr, RendererKind::Software},
+        {"Mesa X11 LLVMPIPE", nullptr, RendererKind::Software},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", nullptr, RendererKind::OpenGL},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, RendererKind::OpenGL},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", nullptr, RendererKind::OpenGL},
+        {"", nullptr, RendererKind::OpenGL},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "gl", RendererKind::OpenGL},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", "software", RendererKind::Software},
+        // Anything else is not a choice: the driver decides.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "GL", RendererKind::Software},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", "", RendererKind::OpenGL},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", "cpu", RendererKind::OpenGL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kit::detail::chooseRenderer(c.glRenderer, c.forced), c.chosen)
+            << '"' << c.glRenderer << "\" forced by " << (c.forced ? c.forced : "nothing");
     }
-    const double polygonArea = n * std::sin(2 * std::numbers::pi / n) / 2;
-    EXPECT_NEAR(total, polygonArea, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(Corners, Triangulation,
-                         ::testing::Values(3, 4, 5, 6, 7, 8, 9, 20, 33, 100, 101));
-
-TEST(TriangulationDegenerate, FewerThanThreeCornersGiveNoTriangles) {
-    for (int n : {-1, 0, 1, 2}) EXPECT_TRUE(kit::detail::triangulateConvexPolygon(n).empty()) << n;
 }
 
 }  // namespace

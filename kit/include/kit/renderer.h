@@ -2,7 +2,10 @@
 //
 // The free functions in graphics.h, draw.h and text.h keep the drawing state and
 // hand each shape, with the state it needs, to the current renderer. ofSetupOpenGL
-// installs the OpenGL one; tests may install their own (see testing.h).
+// installs one once the window's context exists: the software renderer where
+// OpenGL is itself a software rasteriser, the OpenGL one otherwise (the
+// environment variable KIT_RENDERER, "gl" or "software", forces either). Tests
+// may install their own (see testing.h).
 #pragma once
 
 #include <string>
@@ -26,8 +29,10 @@ public:
 
     // A display pass: clear to the background, one unit per pixel, origin top-left.
     virtual void beginFrame(int width, int height, const ofFloatColor& background) = 0;
-    // Everything recorded since beginFrame reaches the frame buffer.
+    // Everything recorded since beginFrame reaches the frame.
     virtual void endFrame() = 0;
+    // The finished frame is shown in the window.
+    virtual void present() = 0;
 
     virtual void setAlphaBlending(bool on) = 0;
     virtual void drawCircle(float x, float y, float radius, const ofFloatColor& color,
@@ -43,6 +48,7 @@ class ofNullRenderer : public ofBaseRenderer {
 public:
     void beginFrame(int, int, const ofFloatColor&) override {}
     void endFrame() override {}
+    void present() override {}
     void setAlphaBlending(bool) override {}
     void drawCircle(float, float, float, const ofFloatColor&, const ofUnitCircle&) override {}
     void drawLine(float, float, float, float, const ofFloatColor&) override {}

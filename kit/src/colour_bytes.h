@@ -1,0 +1,17 @@
+// Colour components as the frame buffer stores them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace kit::detail {
+
+// OpenGL clamps a colour to 0..1 and rounds it to the nearest of 256 levels
+// before it reaches an 8-bit frame buffer; every renderer does the same, so that
+// out-of-range components look alike everywhere.
+inline std::uint8_t toByte(float component) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(component, 0.f, 1.f) * 255.f));
+}
+
+}  // namespace kit::detail
