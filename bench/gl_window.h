@@ -41,10 +41,4 @@ inline std::string glString(GLenum name) {
     return text ? text : "";
 }
 
-inline int depthBits() {
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    return bits;
-}
-
 }  // namespace bench

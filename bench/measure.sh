@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks, proves the renderer's pixels against the immediate-mode
-# reference, runs every benchmark and the whole-program measurement, and writes
-# bench/RESULTS.md.
+# Builds the benchmarks, proves both renderers' pixels against plain OpenGL (the
+# render equality test), runs every benchmark, the frame loop's rate and the
+# whole-program measurement with each renderer, and writes bench/RESULTS.md.
 #
 #   bench/measure.sh [build-dir]        (default: build-bench)
 #
@@ -29,7 +29,8 @@ done
 configure=(-S "$root" -B "$build")
 [[ -f $build/CMakeCache.txt ]] || configure+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 cmake "${configure[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target circles bench_sketch bench_frame check_pixels
+cmake --build "$build" -j "$(nproc)" --target circles bench_sketch bench_frame bench_loop \
+    render_equality_test
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -41,8 +42,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== pixels"
-"$build/bench/check_pixels"
+echo "== pixels: both renderers against plain OpenGL"
+KIT_RENDERER= "$build/tests/render/render_equality_test" --gtest_brief=1
+KIT_RENDERER=gl "$build/tests/render/render_equality_test" --gtest_brief=1
 
 aggregate=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
            --benchmark_out_format=json)
@@ -55,6 +57,8 @@ echo "== frames"
 "$build/bench/bench_frame" "${aggregate[@]}" --benchmark_repetitions=$((2 * repetitions)) \
     --benchmark_min_time=0.25 --benchmark_enable_random_interleaving=true \
     --benchmark_out="$work/frame.json"
+echo "== the frame loop's rate"
+"$build/bench/bench_loop" 2>/dev/null | tee "$work/loop.txt"
 
 # A private X server for the whole program; sets DISPLAY. Its output goes nowhere,
 # so that it holds no pipe of ours open.
@@ -85,12 +89,14 @@ fail_program() {
     exit 1
 }
 
-# The real program at its own frame budget with the given number of circles;
-# writes "cpu-seconds-per-wall-second peak-rss-kib" to the file given.
+# The real program at its own frame budget with the given number of circles and
+# renderer ("" for the kit's own choice, or "gl"), for the given seconds; writes
+# "cpu-seconds-per-wall-second peak-rss-kib" to the file given.
 measure_program() {
-    local circles=$1 out=$2
+    local circles=$1 renderer=$2 duration=$3 out=$4
     start_xvfb
-    /usr/bin/time -v -o "$work/time.txt" "$build/circles" >/dev/null 2>"$work/circles.err" </dev/null &
+    KIT_RENDERER=$renderer /usr/bin/time -v -o "$work/time.txt" "$build/circles" \
+        >/dev/null 2>"$work/circles.err" </dev/null &
     local timer=$!
     local window= i
     for _ in $(seq 100); do
@@ -103,9 +109,11 @@ measure_program() {
     # Clicks count only once a frame has been shown.
     sleep 1
     if ((circles > 0)); then
+        # A 10 × 10 grid, each point clicked circles / 100 times.
         local clicks=()
-        for ((i = 0; i < circles; ++i)); do
-            clicks+=(mousemove --window "$window" $((60 + i % 10 * 90)) $((60 + i / 10 % 10 * 65)) click 1)
+        for ((i = 0; i < 100; ++i)); do
+            clicks+=(mousemove --window "$window" $((60 + i % 10 * 90)) $((60 + i / 10 * 65))
+                     click --repeat $((circles / 100)) --delay 1 1)
         done
         # xdotool warns that there is no window manager to ask for the focus.
         xdotool "${clicks[@]}" 2>>"$work/xdotool.err"
@@ -114,7 +122,7 @@ measure_program() {
     local ticks0 wall0 ticks1 wall1
     ticks0=$(cpu_ticks "$program_pid")
     wall0=$(date +%s.%N)
-    sleep "$seconds"
+    sleep "$duration"
     kill -0 "$program_pid" 2>/dev/null || fail_program "circles ended by itself during the measurement"
     ticks1=$(cpu_ticks "$program_pid")
     wall1=$(date +%s.%N)
@@ -132,14 +140,21 @@ measure_program() {
 }
 
 echo "== whole program, ${seconds} s each"
-measure_program 0 "$work/program0"
-read -r cpu0 rss0 <"$work/program0"
-echo "0 circles: $cpu0 CPU s per s, peak RSS $rss0 KiB"
-measure_program 100 "$work/program100"
-read -r cpu100 rss100 <"$work/program100"
-echo "100 circles: $cpu100 CPU s per s, peak RSS $rss100 KiB"
+programs=()
+for renderer in "" gl; do
+    for circles in 0 100; do
+        measure_program "$circles" "$renderer" "$seconds" "$work/program"
+        read -r cpu rss <"$work/program"
+        echo "${renderer:-default} renderer, $circles circles: $cpu CPU s per s, peak RSS $rss KiB"
+        programs+=("${renderer:-default}" "$circles" "$cpu" "$rss")
+    done
+    measure_program 2000 "$renderer" 5 "$work/program"
+    read -r cpu rss <"$work/program"
+    echo "${renderer:-default} renderer, 2000 circles: peak RSS $rss KiB"
+    programs+=("${renderer:-default}" 2000 "$cpu" "$rss")
+done
 
-python3 "$root/bench/results_table.py" "$work/sketch.json" "$work/frame.json" \
-    "$cpu0" "$rss0" "$cpu100" "$rss100" "$seconds" > "$results"
+python3 "$root/bench/results_table.py" "$work/sketch.json" "$work/frame.json" "$work/loop.txt" \
+    "$seconds" "${programs[@]}" > "$results"
 echo "== wrote $results"
 cat "$results"

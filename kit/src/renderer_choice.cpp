@@ -24,7 +24,7 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
 }
 
 RendererKind chooseRenderer(std::string_view glRenderer, const char* forced) {
-    if (forced) {
+    if (forced && *forced) {
         const std::string_view choice = forced;
         if (choice == "gl") return RendererKind::OpenGL;
         if (choice == "software") return RendererKind::Software;

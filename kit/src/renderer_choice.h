@@ -16,8 +16,8 @@ enum class RendererKind { OpenGL, Software };
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
 // The software renderer on a software rasteriser, OpenGL otherwise; `forced`
-// (the value of KIT_RENDERER, null when unset) may name either: "gl" or
-// "software". Any other value is ignored with a warning.
+// (the value of KIT_RENDERER, null or empty when unset) may name either: "gl"
+// or "software". Any other value is ignored with a warning.
 RendererKind chooseRenderer(std::string_view glRenderer, const char* forced);
 
 // The chosen renderer for the current context and its window. Falls back to

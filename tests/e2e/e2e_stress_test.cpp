@@ -201,5 +201,30 @@ TEST(Resize, DownToOnePixelAndUpBeyondTheStartSize) {
     EXPECT_TRUE(s.endsWithZero());
 }
 
+// X allows windows of up to 32767 × 32767, a frame of four gigabytes that no X
+// request or shared image can carry. The program goes on without showing such
+// frames, says so once, and shows them again once the window is smaller.
+TEST(Resize, TheLargestWindowXAllowsIsSurvivedAndSaidOnce) {
+    Sketch s;
+    const Rgb placed = bodyColour(400, 300);
+    s.click(400, 300);
+    ASSERT_TRUE(s.allSeen({placed}));
+
+    s.resize(32767, 32767);
+    std::this_thread::sleep_for(seconds(2));
+    ASSERT_TRUE(s.program().running()) << describeStatus(s.program().waitExit(milliseconds(0)))
+                                       << ", stderr: " << s.program().err();
+    const std::string warning = "OF: OF_LOG_WARNING: the window is 32767 x 32767, too large to show";
+    const std::string& out = s.program().out();
+    const auto first = out.find(warning);
+    EXPECT_NE(first, std::string::npos) << "stdout: " << out;
+    EXPECT_EQ(out.find(warning, first + 1), std::string::npos) << "said more than once: " << out;
+
+    s.resize(1024, 768);
+    EXPECT_TRUE(s.allSeen({placed}, seconds(10)));
+    s.key("Escape");
+    EXPECT_TRUE(s.endsWithZero());
+}
+
 }  // namespace
 }  // namespace e2e

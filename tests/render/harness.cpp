@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,8 @@
 
 #include "kit/testing.h"
 #include "private_xvfb.h"
+#include "software/software_renderer.h"
+#include "state.h"
 
 namespace render {
 
@@ -106,9 +109,23 @@ Rgb Frame::at(int x, int y) const {
 
 ofAppGlutWindow& window() { return kitWindow; }
 
+static kit::detail::SoftwareRenderer* softwareRenderer() {
+    return dynamic_cast<kit::detail::SoftwareRenderer*>(&kit::detail::renderer());
+}
+
 void resetToStartup() { kit::testing::resetDrawingState(); }
 
 void scribble() {
+    // The software renderer paints into the same memory frame after frame while
+    // the size stays.
+    if (auto* software = softwareRenderer()) {
+        const auto& canvas = software->canvas();
+        if (canvas.pixels) {
+            std::fill(canvas.pixels, canvas.pixels + static_cast<std::size_t>(canvas.width) * canvas.height,
+                      (13u << 16) | (77u << 8) | 201u);
+        }
+        return;
+    }
     glClearColor(13 / 255.f, 77 / 255.f, 201 / 255.f, 33 / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -121,6 +138,28 @@ Frame paint(ofBaseApp& app) {
 }
 
 Frame readBack() {
+    if (auto* software = softwareRenderer()) {
+        const auto& canvas = software->canvas();
+        Frame frame;
+        frame.width = canvas.width;
+        frame.height = canvas.height;
+        const auto pixels = static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height);
+        frame.rgba.resize(pixels * 4);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint32_t p = canvas.pixels[i];
+            frame.rgba[4 * i] = static_cast<std::uint8_t>(p >> 16);
+            frame.rgba[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+            frame.rgba[4 * i + 2] = static_cast<std::uint8_t>(p);
+            frame.rgba[4 * i + 3] = 255;
+        }
+        return frame;
+    }
+    return readBackOpenGL();
+}
+
+bool softwareRendererInstalled() { return softwareRenderer() != nullptr; }
+
+Frame readBackOpenGL() {
     Frame frame;
     frame.width = glutGet(GLUT_WINDOW_WIDTH);
     frame.height = glutGet(GLUT_WINDOW_HEIGHT);

@@ -53,7 +53,7 @@ ofAppGlutWindow& window();
 // Puts the kit's drawing state back to what ofSetupOpenGL leaves, as at start-up.
 void resetToStartup();
 
-// Fills the back buffer with a colour no test draws, so that a pass which fails to
+// Fills the frame with a colour no test draws, so that a pass which fails to
 // clear or to paint cannot pass for one that did.
 void scribble();
 
@@ -61,8 +61,14 @@ void scribble();
 // first), read back. A GL error raised on the way fails the current test.
 Frame paint(ofBaseApp& app);
 
-// The back buffer as it is now, at the window's current size.
+// The frame as the kit's renderer left it, at the window's current size: the
+// software renderer's memory (alpha reads 255), or OpenGL's back buffer.
 Frame readBack();
+// OpenGL's back buffer, whichever renderer is installed.
+Frame readBackOpenGL();
+
+// Whether the kit chose its software renderer for this window.
+bool softwareRendererInstalled();
 
 // Resizes the window through the toolkit and waits until the kit has been told.
 bool resize(int width, int height);

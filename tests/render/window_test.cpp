@@ -2,6 +2,7 @@
 // and the driver report them, and the first frame the sketch shows in it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -98,6 +99,17 @@ TEST(KitWindow, IsDoubleBufferedRgbaWithAlphaAndDepthAndNoMultisampling) {
     EXPECT_GT(depthBits, 0);
     // Multisampling would blur every circle's rim.
     EXPECT_EQ(sampleBuffers, 0);
+}
+
+// Xvfb's OpenGL is Mesa's software rasteriser, so the kit paints in memory
+// unless the test's environment forces OpenGL.
+TEST(KitWindow, ChoosesTheSoftwareRendererOnASoftwareRasteriserUnlessOpenGLIsForced) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(std::string(name).find("llvmpipe"), std::string::npos) << name;
+    const char* forced = std::getenv("KIT_RENDERER");
+    const bool openGLForced = forced && std::string(forced) == "gl";
+    EXPECT_EQ(render::softwareRendererInstalled(), !openGLForced) << "KIT_RENDERER=" << (forced ? forced : "");
 }
 
 TEST(KitWindow, FirstFrameAfterSetupIsBlackWithWhiteHelpText) {

@@ -3,23 +3,20 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <algorithm>
-#include <cmath>
+#include "../colour_bytes.h"
+#include "../frame_limit.h"
+#include "kit/log.h"
 
 namespace kit::detail {
 
-namespace {
-
-std::uint8_t toByte(float component) {
-    // OpenGL clamps a colour to 0..1 before it reaches the frame buffer; so do we,
-    // so that out-of-range components look as they would through glColor.
-    return static_cast<std::uint8_t>(std::lround(std::clamp(component, 0.f, 1.f) * 255.f));
-}
-
-}  // namespace
-
 void GLRenderer::beginFrame(int width, int height, const ofFloatColor& background) {
     height_ = height;
+    shown_ = frameFits(width, height);
+    if (!shown_) {
+        if (!warnedTooLarge_) ofLog(OF_LOG_WARNING, tooLargeMessage(width, height));
+        warnedTooLarge_ = true;
+        return;
+    }
     glViewport(0, 0, width, height);
     glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -37,7 +34,9 @@ void GLRenderer::endFrame() {
     inFrame_ = false;
 }
 
-void GLRenderer::present() { glutSwapBuffers(); }
+void GLRenderer::present() {
+    if (shown_) glutSwapBuffers();
+}
 
 void GLRenderer::setAlphaBlending(bool on) {
     if (on == blending_) return;
@@ -67,7 +66,7 @@ void GLRenderer::addIndices(unsigned mode, std::uint32_t count) {
 
 void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& color,
                             const ofUnitCircle& unit) {
-    if (unit.resolution < 3) return;
+    if (!shown_ || unit.resolution < 3) return;
     const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     // The closing corner repeats the first and adds nothing to an indexed polygon.
@@ -86,6 +85,7 @@ void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& 
 }
 
 void GLRenderer::drawLine(float x1, float y1, float x2, float y2, const ofFloatColor& color) {
+    if (!shown_) return;
     const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     Vertex a = proto, b = proto;
@@ -111,6 +111,7 @@ void GLRenderer::moveRasterPosition(float x, float y) {
 
 void GLRenderer::drawBitmapString(const std::string& text, float x, float y,
                                   const ofFloatColor& color) {
+    if (!shown_) return;
     // Text paints over everything recorded before it.
     flush();
     // The raster position latches the colour.

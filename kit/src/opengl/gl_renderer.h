@@ -45,6 +45,9 @@ private:
     int height_ = 0;
     bool blending_ = false;
     bool inFrame_ = false;
+    // Whether this frame is painted and shown at all (see frame_limit.h).
+    bool shown_ = true;
+    bool warnedTooLarge_ = false;
 };
 
 }  // namespace kit::detail

@@ -70,16 +70,19 @@ std::unique_ptr<X11Presenter> X11Presenter::forCurrentWindow() {
 
 X11Presenter::X11Presenter(std::unique_ptr<Handles> handles) : x_(std::move(handles)) {}
 
-X11Presenter::~X11Presenter() {
-    release();
-    XFreeGC(x_->display, x_->gc);
-}
+// The presenter lives as long as the kit's renderer, to the process's static
+// clean-up, when the toolkit has already closed the display: nothing here may
+// talk to the server. The server frees what the connection held when it closes,
+// and the segment, already marked for removal, goes with the process.
+X11Presenter::~X11Presenter() { release(false); }
 
-void X11Presenter::release() {
+void X11Presenter::release(bool detach) {
     if (!x_->image) return;
     if (x_->segment.shmaddr) {
-        XShmDetach(x_->display, &x_->segment);
-        XSync(x_->display, False);
+        if (detach) {
+            XShmDetach(x_->display, &x_->segment);
+            XSync(x_->display, False);
+        }
         shmdt(x_->segment.shmaddr);
         x_->segment = {};
     }
@@ -95,7 +98,7 @@ std::uint32_t* X11Presenter::frame(int width, int height) {
     if (x_->image && width == width_ && height == height_) {
         return reinterpret_cast<std::uint32_t*>(x_->image->data);
     }
-    release();
+    release(true);
     const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     auto* display = x_->display;
     if (shm_) {

@@ -29,7 +29,7 @@ public:
 private:
     struct Handles;
     explicit X11Presenter(std::unique_ptr<Handles> handles);
-    void release();
+    void release(bool detach);
 
     std::unique_ptr<Handles> x_;
     bool shm_ = false;
