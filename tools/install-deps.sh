@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libglew-dev freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev
-          libgl1-mesa-dri libbenchmark-dev libgtest-dev libx11-dev)
+          libgl1-mesa-dri libbenchmark-dev libgtest-dev libx11-dev libxext-dev)
 case ${1:-} in
     --test) packages+=(xvfb xdotool x11-utils x11-apps time) ;;
     --bench) packages+=(xvfb xdotool x11-utils x11-apps time python3) ;;

@@ -1,20 +1,24 @@
-// The kit's batched OpenGL renderer against the plainest drawing OpenGL offers:
-// the same random scenes, drawn both ways in the same context, must leave the
-// frame buffer identical byte for byte. Whatever the renderer does for speed, it
-// may not change a single pixel.
+// The kit's renderer against the plainest drawing OpenGL offers: the same random
+// scenes, drawn both ways in the same window. The OpenGL renderer must leave the
+// frame buffer identical byte for byte, whatever it does for speed. The software
+// renderer must cover exactly the pixels OpenGL covers with every polygon and
+// glyph, blend within one unit, and draw lines that differ at most at their ends.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame_difference.h"
 #include "harness.h"
 #include "kit/testing.h"
 #include "random_scene.h"
@@ -74,7 +78,7 @@ protected:
     void TearDown() override { ASSERT_TRUE(render::resize(1024, 768)); }
 };
 
-TEST_P(Equality, KitRendererPaintsExactlyWhatPlainOpenGLPaints) {
+TEST_P(Equality, KitRendererPaintsWhatPlainOpenGLPaints) {
     const Recipe& recipe = GetParam();
     ASSERT_TRUE(render::resize(recipe.width, recipe.height));
     const Scene scene = makeScene(recipe);
@@ -83,10 +87,10 @@ TEST_P(Equality, KitRendererPaintsExactlyWhatPlainOpenGLPaints) {
     render::DrawingApp app([&] { drawThroughKit(scene); });
     const render::Frame kit = render::paint(app);
 
-    render::scribble();
+    render::scribbleOpenGL();
     drawReference(scene, kit::testing::unitCircle(), recipe.width, recipe.height);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const render::Frame reference = render::readBack();
+    const render::Frame reference = render::readBackOpenGL();
 
     // The same scene again: nothing the renderer keeps from one frame, or from
     // plain GL drawing in between, may show in the next.
@@ -95,8 +99,20 @@ TEST_P(Equality, KitRendererPaintsExactlyWhatPlainOpenGLPaints) {
     ASSERT_EQ(kit.width, recipe.width);
     ASSERT_EQ(kit.height, recipe.height);
     ASSERT_EQ(reference.rgba.size(), kit.rgba.size());
-    EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
-    EXPECT_TRUE(again.rgba == reference.rgba) << "second frame: " << describeDifferences(again, reference);
+    if (render::softwareRendererInstalled()) {
+        const render::FrameDifference d = render::compareWithReference(kit, reference, scene);
+        std::cout << recipe.name << ": " << d.summary() << '\n';
+        // Blending rounds within one unit; with it off, nothing may differ at all.
+        EXPECT_EQ(d.awayFromLines - (recipe.blending ? d.byOne : 0), 0) << d.summary() << '\n' << d.examples;
+        // A line's end pixel may fall on the other side of a tie; its middle
+        // follows OpenGL's rule, as llvmpipe does but for a rare rounding.
+        EXPECT_LE(d.atLineEnds, 2 * d.lines) << d.summary();
+        EXPECT_LE(d.alongLines, d.lines / 20) << d.summary();
+        EXPECT_TRUE(again.rgba == kit.rgba) << "the second frame differs from the first";
+    } else {
+        EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
+        EXPECT_TRUE(again.rgba == reference.rgba) << "second frame: " << describeDifferences(again, reference);
+    }
 
     // Two frames that show next to nothing would be equal for nothing.
     const render::Rgb background{scene.background[0], scene.background[1], scene.background[2]};
@@ -110,7 +126,8 @@ TEST_P(Equality, KitRendererPaintsExactlyWhatPlainOpenGLPaints) {
         }
     }
     EXPECT_GT(painted, kit.width * kit.height / 4);
-    EXPECT_GT(colours.size(), 40u);
+    // A window of a few pixels holds a few colours at most.
+    EXPECT_GT(colours.size(), std::min<std::size_t>(40, static_cast<std::size_t>(kit.width * kit.height) / 4));
 }
 
 // Resolutions: the sketch's 100, the kit's default 20, the smallest polygon, odd
@@ -126,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Recipe{"heptagons", 7, 600, 7, true, 1024, 768},
                       Recipe{"fine_polygons", 8, 300, 1000, true, 1024, 768},
                       Recipe{"blending_off", 9, 600, 100, false, 1024, 768},
-                      Recipe{"small_odd_window", 10, 400, 100, true, 333, 257}),
+                      Recipe{"small_odd_window", 10, 400, 100, true, 333, 257},
+                      Recipe{"odd_window_triangles", 11, 400, 3, true, 333, 257},
+                      Recipe{"tiny_window", 12, 200, 100, true, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -126,6 +126,10 @@ void scribble() {
         }
         return;
     }
+    scribbleOpenGL();
+}
+
+void scribbleOpenGL() {
     glClearColor(13 / 255.f, 77 / 255.f, 201 / 255.f, 33 / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

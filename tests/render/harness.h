@@ -56,6 +56,8 @@ void resetToStartup();
 // Fills the frame with a colour no test draws, so that a pass which fails to
 // clear or to paint cannot pass for one that did.
 void scribble();
+// The same for OpenGL's back buffer, whichever renderer is installed.
+void scribbleOpenGL();
 
 // One display pass of the app through the kit into the back buffer (scribbled
 // first), read back. A GL error raised on the way fails the current test.

@@ -46,7 +46,7 @@ public:
     float radius() {
         if (chance(0.04f)) return 0;
         if (chance(0.04f)) return between(-60.f, 0.f);
-        if (chance(0.1f)) return snapped(between(80.f, 700.f));
+        if (chance(0.1f)) return snapped(between(80.f, 1000.f));
         return snapped(between(0.2f, 80.f));
     }
 
