@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "kit/log.h"
-#include "kit/testing.h"
+#include "frame_clock.h"
+#include "keys.h"
 #include "state.h"
 
 namespace {
@@ -22,18 +23,6 @@ void initToolkit() {
 }
 
 }  // namespace
-
-namespace kit::testing {
-
-int characterKeyCode(unsigned char key, bool controlHeld) {
-    // On X11 freeglut reports the Backspace key as ASCII BS (8), which is also what
-    // Control-H types. The platform this kit stands in for reports Backspace as DEL
-    // (127): a plain 8 is the Backspace key, a Control-held one is Control-H.
-    if (key == OF_KEY_BACKSPACE && !controlHeld) return OF_KEY_DEL;
-    return key;
-}
-
-}  // namespace kit::testing
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
     initToolkit();
@@ -70,7 +59,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
 }
 
 void ofAppGlutWindow::setFrameRate(float framesPerSecond) {
-    const int budget = kit::testing::frameBudgetMillis(framesPerSecond);
+    const int budget = kit::detail::frameBudgetMillis(framesPerSecond);
     frameRateSet_ = budget > 0;
     frameBudget_ = std::chrono::milliseconds(budget);
 }
@@ -163,11 +152,11 @@ void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofNotifyMouseMoved(x, y)
 
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
     const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyPressed(kit::testing::characterKeyCode(key, control));
+    ofNotifyKeyPressed(kit::detail::characterKeyCode(key, control));
 }
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
     const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyReleased(kit::testing::characterKeyCode(key, control));
+    ofNotifyKeyReleased(kit::detail::characterKeyCode(key, control));
 }
 void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
 void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "keys.h"
 #include "movingCircle.h"
 #include "sketch_fixture.h"
 #include "testApp.h"
@@ -268,7 +269,7 @@ TEST(CharacterKeyCode, BackspaceArrivesAsDelUnlessControlIsHeld) {
     for (const Case c : {Case{8, false, 127}, Case{8, true, 8}, Case{127, false, 127},
                          Case{127, true, 127}, Case{'a', false, 'a'}, Case{27, false, 27},
                          Case{0, false, 0}, Case{255, true, 255}}) {
-        EXPECT_EQ(kit::testing::characterKeyCode(c.key, c.control), c.code)
+        EXPECT_EQ(kit::detail::characterKeyCode(c.key, c.control), c.code)
             << int{c.key} << (c.control ? " with Control" : "");
     }
 }

@@ -15,6 +15,7 @@
 #include "gl_renderer.h"
 #include "kit/testing.h"
 #include "ofKit.h"
+#include "random.h"
 
 namespace {
 
@@ -97,15 +98,15 @@ TEST(Dist, EuclideanInSinglePrecision) {
 }
 
 TEST(Random, EndsOfRandsRangeLandOnMinusOneAndOne) {
-    EXPECT_EQ(kit::testing::randomfFromRand(0), -1);
-    EXPECT_EQ(kit::testing::randomfFromRand(RAND_MAX), 1);
-    EXPECT_NEAR(kit::testing::randomfFromRand(RAND_MAX / 2), 0, 1e-6);
+    EXPECT_EQ(kit::detail::randomfFromRand(0), -1);
+    EXPECT_EQ(kit::detail::randomfFromRand(RAND_MAX), 1);
+    EXPECT_NEAR(kit::detail::randomfFromRand(RAND_MAX / 2), 0, 1e-6);
 }
 
 TEST(Random, AcrossRandsRangeResultsStayWithinAndNeverDecrease) {
     float previous = -1;
     for (long long v = 0; v <= RAND_MAX; v += RAND_MAX / 997) {
-        const float r = kit::testing::randomfFromRand(static_cast<int>(v));
+        const float r = kit::detail::randomfFromRand(static_cast<int>(v));
         ASSERT_GE(r, -1) << v;
         ASSERT_LE(r, 1) << v;
         ASSERT_GE(r, previous) << v;
@@ -122,7 +123,7 @@ TEST(Random, QueuedValuesComeFirstInOrderThenRand) {
     std::srand(12345);
     const int expectedRand = std::rand();
     std::srand(12345);
-    EXPECT_EQ(ofRandomf(), kit::testing::randomfFromRand(expectedRand));
+    EXPECT_EQ(ofRandomf(), kit::detail::randomfFromRand(expectedRand));
     for (int i = 0; i < 1000; ++i) {
         const float r = ofRandomf();
         ASSERT_GE(r, -1);

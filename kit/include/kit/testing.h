@@ -37,8 +37,6 @@ void useApp(ofBaseApp* app);
 
 // The next ofRandomf() calls return these values, in order, before rand() is used again.
 void queueRandomf(std::initializer_list<float> values);
-// What ofRandomf makes of one rand() value.
-float randomfFromRand(int value);
 
 // The drawing state as the free functions keep it.
 ofFloatColor currentColor();
@@ -46,11 +44,5 @@ ofFloatColor backgroundColor();
 bool alphaBlending();
 const ofUnitCircle& unitCircle();
 void resetDrawingState();
-
-// The frame budget ofSetFrameRate sets, in milliseconds.
-int frameBudgetMillis(float framesPerSecond);
-
-// What the window delivers for a character key, given whether Control was held.
-int characterKeyCode(unsigned char key, bool controlHeld);
 
 }  // namespace kit::testing
