@@ -12,3 +12,19 @@ int frameBudgetMillis(float framesPerSecond) {
 }
 
 }  // namespace kit::detail
+
+namespace kit::detail {
+
+std::chrono::nanoseconds restOfFrameBudget(std::chrono::nanoseconds since,
+                                           std::chrono::milliseconds budget, bool frameShown) {
+    // No wait before the first frame: the window shows something at once.
+    if (!frameShown || budget <= std::chrono::milliseconds::zero()) return {};
+    return since <= budget ? budget - since : std::chrono::nanoseconds{};
+}
+
+int nextFrameNumber(int frameNumber) {
+    // In unsigned arithmetic, which wraps; back to int, which C++20 defines modulo 2^32.
+    return static_cast<int>(static_cast<unsigned>(frameNumber) + 1u);
+}
+
+}  // namespace kit::detail

@@ -8,6 +8,7 @@
 #include "kit/log.h"
 #include "frame_clock.h"
 #include "keys.h"
+#include "kit/testing.h"
 #include "state.h"
 
 namespace {
@@ -23,6 +24,23 @@ void initToolkit() {
 }
 
 }  // namespace
+
+namespace kit::detail {
+
+// What the test seam may change in a window.
+struct GlutWindowAccess {
+    static void setFrameNum(ofAppGlutWindow& window, int frames) { window.frameNum_ = frames; }
+};
+
+}  // namespace kit::detail
+
+namespace kit::testing {
+
+void setFrameNum(ofAppGlutWindow& window, int frames) {
+    kit::detail::GlutWindowAccess::setFrameNum(window, frames);
+}
+
+}  // namespace kit::testing
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
     initToolkit();
@@ -59,9 +77,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
 }
 
 void ofAppGlutWindow::setFrameRate(float framesPerSecond) {
-    const int budget = kit::detail::frameBudgetMillis(framesPerSecond);
-    frameRateSet_ = budget > 0;
-    frameBudget_ = std::chrono::milliseconds(budget);
+    frameBudget_ = std::chrono::milliseconds(kit::detail::frameBudgetMillis(framesPerSecond));
 }
 
 void ofAppGlutWindow::setVerticalSync(bool on) {
@@ -101,23 +117,24 @@ void ofAppGlutWindow::paint(ofBaseApp& app) {
 void ofAppGlutWindow::display() {
     if (auto* app = kit::detail::app()) paint(*app);
     glutSwapBuffers();
-    ++frameNum_;
+    frameNum_ = kit::detail::nextFrameNumber(frameNum_);
+    frameShown_ = true;
+}
+
+void ofAppGlutWindow::waitOutFrameBudget(std::chrono::nanoseconds rest) {
+    if (rest > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(rest);
 }
 
 void ofAppGlutWindow::idle() {
-    const auto now = std::chrono::steady_clock::now();
-    // No wait before the first frame: the window shows something at once.
-    if (frameRateSet_ && frameNum_ > 0) {
-        const auto since = now - lastIdle_;
-        if (since <= frameBudget_) std::this_thread::sleep_for(frameBudget_ - since);
-    }
+    const auto since = std::chrono::steady_clock::now() - lastIdle_;
+    waitOutFrameBudget(kit::detail::restOfFrameBudget(since, frameBudget_, frameShown_));
     lastIdle_ = std::chrono::steady_clock::now();
     ofNotifyUpdate();
     glutPostRedisplay();
 }
 
 void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
-    if (frameNum_ > 0) buttonInUse_ = button;
+    if (frameShown_) buttonInUse_ = button;
     if (state == GLUT_DOWN) {
         ofNotifyMousePressed(x, y, button);
     } else {

@@ -9,6 +9,7 @@
 #include "gl_renderer.h"
 #include "kit/log.h"
 #include "kit/testing.h"
+#include "random.h"
 #include "state.h"
 
 namespace {
@@ -38,9 +39,7 @@ void changeToExecutableFolder() {
 void seedRandom() {
     timeval now{};
     gettimeofday(&now, nullptr);
-    const auto seed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
-                      (static_cast<unsigned>(getpid()) << 16);
-    std::srand(seed);
+    std::srand(kit::detail::randomSeed(now.tv_sec, now.tv_usec, getpid()));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -28,6 +29,15 @@ TEST_F(InputTest, AReleaseBeforeTheFirstFrameIsDropped) {
     EXPECT_TRUE(app.circles.empty());
     EXPECT_EQ(app.mouseX, 0);
     EXPECT_EQ(app.mouseY, 0);
+}
+
+// Past INT_MAX frames the count wraps to INT_MIN: frames have long been shown.
+TEST_F(InputTest, AReleaseAfterTheFrameCountWrappedAddsACircle) {
+    for (int frame : {INT_MIN, -1}) {
+        window.frameNum = frame;
+        ofNotifyMouseReleased(10, 20, 0);
+    }
+    EXPECT_EQ(app.circles.size(), 2u);
 }
 
 TEST_F(InputTest, AReleaseOfAnyButtonAddsOneCircleAtThePosition) {

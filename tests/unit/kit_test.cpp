@@ -103,6 +103,29 @@ TEST(Random, EndsOfRandsRangeLandOnMinusOneAndOne) {
     EXPECT_NEAR(kit::detail::randomfFromRand(RAND_MAX / 2), 0, 1e-6);
 }
 
+// Two runs must not share a seed because they differ in one input only: each of
+// the time's seconds and microseconds and the process id changes it alone, the
+// process id in its high bits too (Linux hands out ids up to 2^22).
+TEST(Random, EveryInputOfTheSeedChangesItAlone) {
+    struct Inputs {
+        long long seconds, micros, pid;
+    };
+    const Inputs base{1'700'000'000, 250'000, 4321};
+    const Inputs changed[] = {
+        {base.seconds + 1, base.micros, base.pid},
+        {base.seconds, base.micros + 1, base.pid},
+        {base.seconds, base.micros ^ (1 << 16), base.pid},
+        {base.seconds, base.micros, base.pid + 1},
+        {base.seconds, base.micros, base.pid + 65'536},
+        {base.seconds, base.micros, base.pid | (1 << 21)},
+    };
+    const unsigned seed = kit::detail::randomSeed(base.seconds, base.micros, base.pid);
+    for (const Inputs& c : changed) {
+        EXPECT_NE(kit::detail::randomSeed(c.seconds, c.micros, c.pid), seed)
+            << c.seconds << " s, " << c.micros << " us, pid " << c.pid;
+    }
+}
+
 TEST(Random, AcrossRandsRangeResultsStayWithinAndNeverDecrease) {
     float previous = -1;
     for (long long v = 0; v <= RAND_MAX; v += RAND_MAX / 997) {

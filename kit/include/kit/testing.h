@@ -28,6 +28,9 @@ public:
     bool verticalSync = false;
 };
 
+// The real window's frame count, as if that many frames had been shown.
+void setFrameNum(ofAppGlutWindow& window, int frames);
+
 // Makes the window current without touching any toolkit.
 void useWindow(ofAppBaseWindow* window);
 // Replaces the renderer; the drawing state is kept.
