@@ -167,16 +167,28 @@ void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
 void ofAppGlutWindow::motion_cb(int x, int y) { ofNotifyMouseDragged(x, y, self().buttonInUse_); }
 void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofNotifyMouseMoved(x, y); }
 
+namespace {
+
+// A key's code is decided when it is pressed, from whether Control is held then,
+// and its release arrives as the same code.
+kit::detail::CharacterKeys characterKeys;
+
+bool controlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+
+// Keypad Delete (NumLock off) comes as a special key; it is Delete, as the main
+// Delete key, which comes as the character DEL.
+int specialKeyCode(int key) { return key == GLUT_KEY_DELETE ? OF_KEY_DEL : key | OF_KEY_MODIFIER; }
+
+}  // namespace
+
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
-    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyPressed(kit::detail::characterKeyCode(key, control));
+    ofNotifyKeyPressed(characterKeys.press(key, controlHeld()));
 }
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
-    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyReleased(kit::detail::characterKeyCode(key, control));
+    ofNotifyKeyReleased(characterKeys.release(key, controlHeld()));
 }
-void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
-void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
+void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(specialKeyCode(key)); }
+void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(specialKeyCode(key)); }
 
 // Closing the window takes the same road out as Escape. freeglut also destroys the
 // window from its own exit handler, and calling exit() again from there would be

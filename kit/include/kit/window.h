@@ -30,7 +30,9 @@ enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 constexpr int OF_KEY_MODIFIER = 0x100;
 constexpr int OF_KEY_ESC = 27;
 constexpr int OF_KEY_BACKSPACE = 8;
-constexpr int OF_KEY_DEL = 127;
+constexpr int OF_KEY_DEL = 127;  // Delete, and keypad Delete, which the toolkit calls special
+// A character key's release arrives as the code its press did, whatever Control
+// or Shift did while it was held.
 
 // What the kit needs of a window. The kit holds the current one but never owns it.
 class ofAppBaseWindow {
