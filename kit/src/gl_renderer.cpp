@@ -335,7 +335,12 @@ void GLRenderer::drawBitmapString(const std::string& text, float x, float y,
     glColor4f(color.r, color.g, color.b, color.a);
     // Window coordinates count rows from the bottom; the raster position latches
     // the colour, and unlike glRasterPos it is never invalid off-screen.
-    glWindowPos2f(x, static_cast<float>(height_) - y);
+    // Without the extension loader, through the one-unit-per-pixel projection.
+    if (glWindowPos2f) {
+        glWindowPos2f(x, static_cast<float>(height_) - y);
+    } else {
+        glRasterPos2f(x, y);
+    }
     glutBitmapString(GLUT_BITMAP_8_BY_13, reinterpret_cast<const unsigned char*>(text.c_str()));
 }
 
@@ -352,7 +357,11 @@ void GLRenderer::flush() {
     // which vertices to take from the client arrays.
     auto draw = [last](GLenum mode, const std::uint32_t* indices, std::size_t count) {
         if (count == 0) return;
-        glDrawRangeElements(mode, 0, last, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices);
+        if (glDrawRangeElements) {
+            glDrawRangeElements(mode, 0, last, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices);
+        } else {
+            glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices);
+        }
     };
     if (depthThisFrame_) {
         glEnable(GL_DEPTH_TEST);
