@@ -1,5 +1,6 @@
 #include <GL/glew.h>
-#include <GL/glxew.h>
+// GLX itself, not GLEW's pointers to it, which stay null when GLEW fails to load.
+#include <GL/glx.h>
 #include <GL/freeglut.h>
 
 #include <string_view>
@@ -30,6 +31,7 @@ namespace kit::detail {
 // What the test seam may change in a window.
 struct GlutWindowAccess {
     static void setFrameNum(ofAppGlutWindow& window, int frames) { window.frameNum_ = frames; }
+    static void failExtensionLoading(ofAppGlutWindow& window) { window.extensionLoadFails_ = true; }
 };
 
 }  // namespace kit::detail
@@ -38,6 +40,10 @@ namespace kit::testing {
 
 void setFrameNum(ofAppGlutWindow& window, int frames) {
     kit::detail::GlutWindowAccess::setFrameNum(window, frames);
+}
+
+void failExtensionLoading(ofAppGlutWindow& window) {
+    kit::detail::GlutWindowAccess::failExtensionLoading(window);
 }
 
 }  // namespace kit::testing
@@ -52,7 +58,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
     }
     width_ = glutGet(GLUT_WINDOW_WIDTH);
     height_ = glutGet(GLUT_WINDOW_HEIGHT);
-    const GLenum error = glewInit();
+    const GLenum error = extensionLoadFails_ ? GLenum{GLEW_ERROR_NO_GL_VERSION} : glewInit();
     if (error != GLEW_OK) {
         ofLog(OF_LOG_ERROR,
               std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
@@ -96,13 +102,20 @@ void ofAppGlutWindow::setVerticalSync(bool on) {
         }
         return false;
     };
+    // Mesa hands out an entry point for any name; only a listed one may be called.
+    const auto entry = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
     const int interval = on ? 1 : 0;
-    if (listed("GLX_EXT_swap_control") && glXSwapIntervalEXT) {
-        glXSwapIntervalEXT(display, glXGetCurrentDrawable(), interval);
-    } else if (listed("GLX_MESA_swap_control") && glXSwapIntervalMESA) {
-        glXSwapIntervalMESA(static_cast<unsigned>(interval));
-    } else if (listed("GLX_SGI_swap_control") && glXSwapIntervalSGI && on) {
-        glXSwapIntervalSGI(interval);
+    if (listed("GLX_EXT_swap_control")) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(entry("glXSwapIntervalEXT")))
+            swapInterval(display, glXGetCurrentDrawable(), interval);
+    } else if (listed("GLX_MESA_swap_control")) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(entry("glXSwapIntervalMESA")))
+            swapInterval(static_cast<unsigned>(interval));
+    } else if (listed("GLX_SGI_swap_control") && on) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(entry("glXSwapIntervalSGI")))
+            swapInterval(interval);
     }
 }
 

@@ -31,6 +31,11 @@ public:
 // The real window's frame count, as if that many frames had been shown.
 void setFrameNum(ofAppGlutWindow& window, int frames);
 
+// The window's start-up skips loading the OpenGL extensions and reports that the
+// load failed, so every entry point the loader provides stays null. Call before
+// ofSetupOpenGL.
+void failExtensionLoading(ofAppGlutWindow& window);
+
 // Makes the window current without touching any toolkit.
 void useWindow(ofAppBaseWindow* window);
 // Replaces the renderer; the drawing state is kept.

@@ -104,6 +104,7 @@ private:
     int height_ = 0;
     int frameNum_ = 0;
     bool frameShown_ = false;
+    bool extensionLoadFails_ = false;
     std::chrono::milliseconds frameBudget_{0};
     std::chrono::steady_clock::time_point lastIdle_{};
     int buttonInUse_ = 0;
