@@ -14,7 +14,8 @@ bool trackable(int key) { return key >= 0 && key < static_cast<int>(heldKeys.siz
 // the stored position changes, so they still see the previous event's.
 template <class Handlers>
 void notifyMouse(int x, int y, Handlers handlers) {
-    auto* app = ofGetFrameNum() > 0 ? kit::detail::app() : nullptr;
+    const auto* window = kit::detail::window();
+    auto* app = window && window->hasShownFrame() ? kit::detail::app() : nullptr;
     if (!app) return;
     handlers(*app);
     app->mouseX = x;

@@ -1,11 +1,14 @@
 #include <GL/glew.h>
-#include <GL/glxew.h>
+// GLX itself, not GLEW's pointers to it, which stay null when GLEW fails to load.
+#include <GL/glx.h>
 #include <GL/freeglut.h>
 
 #include <string_view>
 #include <thread>
 
 #include "kit/log.h"
+#include "frame_clock.h"
+#include "keys.h"
 #include "kit/testing.h"
 #include "state.h"
 
@@ -23,14 +26,24 @@ void initToolkit() {
 
 }  // namespace
 
+namespace kit::detail {
+
+// What the test seam may change in a window.
+struct GlutWindowAccess {
+    static void setFrameNum(ofAppGlutWindow& window, int frames) { window.frameNum_ = frames; }
+    static void failExtensionLoading(ofAppGlutWindow& window) { window.extensionLoadFails_ = true; }
+};
+
+}  // namespace kit::detail
+
 namespace kit::testing {
 
-int characterKeyCode(unsigned char key, bool controlHeld) {
-    // On X11 freeglut reports the Backspace key as ASCII BS (8), which is also what
-    // Control-H types. The platform this kit stands in for reports Backspace as DEL
-    // (127): a plain 8 is the Backspace key, a Control-held one is Control-H.
-    if (key == OF_KEY_BACKSPACE && !controlHeld) return OF_KEY_DEL;
-    return key;
+void setFrameNum(ofAppGlutWindow& window, int frames) {
+    kit::detail::GlutWindowAccess::setFrameNum(window, frames);
+}
+
+void failExtensionLoading(ofAppGlutWindow& window) {
+    kit::detail::GlutWindowAccess::failExtensionLoading(window);
 }
 
 }  // namespace kit::testing
@@ -45,7 +58,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
     }
     width_ = glutGet(GLUT_WINDOW_WIDTH);
     height_ = glutGet(GLUT_WINDOW_HEIGHT);
-    const GLenum error = glewInit();
+    const GLenum error = extensionLoadFails_ ? GLenum{GLEW_ERROR_NO_GL_VERSION} : glewInit();
     if (error != GLEW_OK) {
         ofLog(OF_LOG_ERROR,
               std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
@@ -70,9 +83,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
 }
 
 void ofAppGlutWindow::setFrameRate(float framesPerSecond) {
-    const int budget = kit::testing::frameBudgetMillis(framesPerSecond);
-    frameRateSet_ = budget > 0;
-    frameBudget_ = std::chrono::milliseconds(budget);
+    frameBudget_ = std::chrono::milliseconds(kit::detail::frameBudgetMillis(framesPerSecond));
 }
 
 void ofAppGlutWindow::setVerticalSync(bool on) {
@@ -91,13 +102,20 @@ void ofAppGlutWindow::setVerticalSync(bool on) {
         }
         return false;
     };
+    // Mesa hands out an entry point for any name; only a listed one may be called.
+    const auto entry = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
     const int interval = on ? 1 : 0;
-    if (listed("GLX_EXT_swap_control") && glXSwapIntervalEXT) {
-        glXSwapIntervalEXT(display, glXGetCurrentDrawable(), interval);
-    } else if (listed("GLX_MESA_swap_control") && glXSwapIntervalMESA) {
-        glXSwapIntervalMESA(static_cast<unsigned>(interval));
-    } else if (listed("GLX_SGI_swap_control") && glXSwapIntervalSGI && on) {
-        glXSwapIntervalSGI(interval);
+    if (listed("GLX_EXT_swap_control")) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(entry("glXSwapIntervalEXT")))
+            swapInterval(display, glXGetCurrentDrawable(), interval);
+    } else if (listed("GLX_MESA_swap_control")) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(entry("glXSwapIntervalMESA")))
+            swapInterval(static_cast<unsigned>(interval));
+    } else if (listed("GLX_SGI_swap_control") && on) {
+        if (const auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(entry("glXSwapIntervalSGI")))
+            swapInterval(interval);
     }
 }
 
@@ -112,23 +130,24 @@ void ofAppGlutWindow::paint(ofBaseApp& app) {
 void ofAppGlutWindow::display() {
     if (auto* app = kit::detail::app()) paint(*app);
     kit::detail::renderer().present();
-    ++frameNum_;
+    frameNum_ = kit::detail::nextFrameNumber(frameNum_);
+    frameShown_ = true;
+}
+
+void ofAppGlutWindow::waitOutFrameBudget(std::chrono::nanoseconds rest) {
+    if (rest > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(rest);
 }
 
 void ofAppGlutWindow::idle() {
-    const auto now = std::chrono::steady_clock::now();
-    // No wait before the first frame: the window shows something at once.
-    if (frameRateSet_ && frameNum_ > 0) {
-        const auto since = now - lastIdle_;
-        if (since <= frameBudget_) std::this_thread::sleep_for(frameBudget_ - since);
-    }
+    const auto since = std::chrono::steady_clock::now() - lastIdle_;
+    waitOutFrameBudget(kit::detail::restOfFrameBudget(since, frameBudget_, frameShown_));
     lastIdle_ = std::chrono::steady_clock::now();
     ofNotifyUpdate();
     glutPostRedisplay();
 }
 
 void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
-    if (frameNum_ > 0) buttonInUse_ = button;
+    if (frameShown_) buttonInUse_ = button;
     if (state == GLUT_DOWN) {
         ofNotifyMousePressed(x, y, button);
     } else {
@@ -161,16 +180,28 @@ void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
 void ofAppGlutWindow::motion_cb(int x, int y) { ofNotifyMouseDragged(x, y, self().buttonInUse_); }
 void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofNotifyMouseMoved(x, y); }
 
+namespace {
+
+// A key's code is decided when it is pressed, from whether Control is held then,
+// and its release arrives as the same code.
+kit::detail::CharacterKeys characterKeys;
+
+bool controlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+
+// Keypad Delete (NumLock off) comes as a special key; it is Delete, as the main
+// Delete key, which comes as the character DEL.
+int specialKeyCode(int key) { return key == GLUT_KEY_DELETE ? OF_KEY_DEL : key | OF_KEY_MODIFIER; }
+
+}  // namespace
+
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
-    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyPressed(kit::testing::characterKeyCode(key, control));
+    ofNotifyKeyPressed(characterKeys.press(key, controlHeld()));
 }
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
-    const bool control = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
-    ofNotifyKeyReleased(kit::testing::characterKeyCode(key, control));
+    ofNotifyKeyReleased(characterKeys.release(key, controlHeld()));
 }
-void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
-void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
+void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(specialKeyCode(key)); }
+void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(specialKeyCode(key)); }
 
 // Closing the window takes the same road out as Escape. freeglut also destroys the
 // window from its own exit handler, and calling exit() again from there would be

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "renderer_choice.h"
 #include "kit/log.h"
 #include "kit/testing.h"
+#include "random.h"
 #include "state.h"
 
 namespace {
@@ -39,9 +39,7 @@ void changeToExecutableFolder() {
 void seedRandom() {
     timeval now{};
     gettimeofday(&now, nullptr);
-    const auto seed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
-                      (static_cast<unsigned>(getpid()) << 16);
-    std::srand(seed);
+    std::srand(kit::detail::randomSeed(now.tv_sec, now.tv_usec, getpid()));
 }
 
 }  // namespace
@@ -96,12 +94,5 @@ namespace kit::testing {
 
 void useWindow(ofAppBaseWindow* window) { currentWindow = window; }
 void useApp(ofBaseApp* app) { currentApp = app; }
-
-int frameBudgetMillis(float framesPerSecond) {
-    if (!(framesPerSecond > 0)) return 0;
-    const float millis = (1.f / framesPerSecond) * 1000.f;
-    // A rate so small that the budget leaves int's range waits as long as int allows.
-    return millis < static_cast<float>(INT_MAX) ? static_cast<int>(millis) : INT_MAX;
-}
 
 }  // namespace kit::testing

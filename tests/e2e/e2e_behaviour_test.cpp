@@ -127,8 +127,9 @@ TEST_P(RemovalKey, RemovesTheNewestCircleOnly) {
     EXPECT_TRUE(s.program().running());
 }
 
-// freeglut reports Backspace as 8, which the kit turns into 127; Delete is 127.
-INSTANTIATE_TEST_SUITE_P(Keys, RemovalKey, ::testing::Values("BackSpace", "Delete"));
+// freeglut reports Backspace as 8, which the kit turns into 127; Delete is 127;
+// keypad Delete (NumLock off) is a special key, which the kit turns into 127.
+INSTANTIATE_TEST_SUITE_P(Keys, RemovalKey, ::testing::Values("BackSpace", "Delete", "KP_Delete"));
 
 TEST(Keys, OtherKeysRemoveNothing) {
     Sketch s;

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "frame_clock.h"
 #include "movingCircle.h"
 #include "sketch_fixture.h"
 #include "testApp.h"
@@ -29,7 +30,7 @@ TEST_F(SketchTest, SetupPreparesTheDrawingAndTimingStateAndNothingElse) {
     EXPECT_EQ(kit::testing::unitCircle().xs.size(), 101u);
     EXPECT_TRUE(window.verticalSync);
     EXPECT_EQ(window.frameRate, 60);
-    EXPECT_EQ(kit::testing::frameBudgetMillis(window.frameRate), 16);
+    EXPECT_EQ(kit::detail::frameBudgetMillis(window.frameRate), 16);
     // The drawing colour stays the kit's default.
     EXPECT_EQ(kit::testing::currentColor(), (ofFloatColor{1, 1, 1, 1}));
 }
@@ -88,9 +89,9 @@ TEST(FrameBudget, WholeMillisecondsTruncatedTowardZero) {
                          Case{0, 0}, Case{-5, 0},
                          // A budget beyond int's range waits as long as int allows.
                          Case{1e-10f, 2147483647}}) {
-        EXPECT_EQ(kit::testing::frameBudgetMillis(c.fps), c.millis) << c.fps << " fps";
+        EXPECT_EQ(kit::detail::frameBudgetMillis(c.fps), c.millis) << c.fps << " fps";
     }
-    EXPECT_EQ(kit::testing::frameBudgetMillis(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(kit::detail::frameBudgetMillis(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <vector>
 
+#include "keys.h"
 #include "movingCircle.h"
 #include "sketch_fixture.h"
 #include "testApp.h"
@@ -27,6 +29,15 @@ TEST_F(InputTest, AReleaseBeforeTheFirstFrameIsDropped) {
     EXPECT_TRUE(app.circles.empty());
     EXPECT_EQ(app.mouseX, 0);
     EXPECT_EQ(app.mouseY, 0);
+}
+
+// Past INT_MAX frames the count wraps to INT_MIN: frames have long been shown.
+TEST_F(InputTest, AReleaseAfterTheFrameCountWrappedAddsACircle) {
+    for (int frame : {INT_MIN, -1}) {
+        window.frameNum = frame;
+        ofNotifyMouseReleased(10, 20, 0);
+    }
+    EXPECT_EQ(app.circles.size(), 2u);
 }
 
 TEST_F(InputTest, AReleaseOfAnyButtonAddsOneCircleAtThePosition) {
@@ -268,7 +279,7 @@ TEST(CharacterKeyCode, BackspaceArrivesAsDelUnlessControlIsHeld) {
     for (const Case c : {Case{8, false, 127}, Case{8, true, 8}, Case{127, false, 127},
                          Case{127, true, 127}, Case{'a', false, 'a'}, Case{27, false, 27},
                          Case{0, false, 0}, Case{255, true, 255}}) {
-        EXPECT_EQ(kit::testing::characterKeyCode(c.key, c.control), c.code)
+        EXPECT_EQ(kit::detail::characterKeyCode(c.key, c.control), c.code)
             << int{c.key} << (c.control ? " with Control" : "");
     }
 }

@@ -15,6 +15,7 @@
 #include "renderer_choice.h"
 #include "kit/testing.h"
 #include "ofKit.h"
+#include "random.h"
 
 namespace {
 
@@ -97,15 +98,38 @@ TEST(Dist, EuclideanInSinglePrecision) {
 }
 
 TEST(Random, EndsOfRandsRangeLandOnMinusOneAndOne) {
-    EXPECT_EQ(kit::testing::randomfFromRand(0), -1);
-    EXPECT_EQ(kit::testing::randomfFromRand(RAND_MAX), 1);
-    EXPECT_NEAR(kit::testing::randomfFromRand(RAND_MAX / 2), 0, 1e-6);
+    EXPECT_EQ(kit::detail::randomfFromRand(0), -1);
+    EXPECT_EQ(kit::detail::randomfFromRand(RAND_MAX), 1);
+    EXPECT_NEAR(kit::detail::randomfFromRand(RAND_MAX / 2), 0, 1e-6);
+}
+
+// Two runs must not share a seed because they differ in one input only: each of
+// the time's seconds and microseconds and the process id changes it alone, the
+// process id in its high bits too (Linux hands out ids up to 2^22).
+TEST(Random, EveryInputOfTheSeedChangesItAlone) {
+    struct Inputs {
+        long long seconds, micros, pid;
+    };
+    const Inputs base{1'700'000'000, 250'000, 4321};
+    const Inputs changed[] = {
+        {base.seconds + 1, base.micros, base.pid},
+        {base.seconds, base.micros + 1, base.pid},
+        {base.seconds, base.micros ^ (1 << 16), base.pid},
+        {base.seconds, base.micros, base.pid + 1},
+        {base.seconds, base.micros, base.pid + 65'536},
+        {base.seconds, base.micros, base.pid | (1 << 21)},
+    };
+    const unsigned seed = kit::detail::randomSeed(base.seconds, base.micros, base.pid);
+    for (const Inputs& c : changed) {
+        EXPECT_NE(kit::detail::randomSeed(c.seconds, c.micros, c.pid), seed)
+            << c.seconds << " s, " << c.micros << " us, pid " << c.pid;
+    }
 }
 
 TEST(Random, AcrossRandsRangeResultsStayWithinAndNeverDecrease) {
     float previous = -1;
     for (long long v = 0; v <= RAND_MAX; v += RAND_MAX / 997) {
-        const float r = kit::testing::randomfFromRand(static_cast<int>(v));
+        const float r = kit::detail::randomfFromRand(static_cast<int>(v));
         ASSERT_GE(r, -1) << v;
         ASSERT_LE(r, 1) << v;
         ASSERT_GE(r, previous) << v;
@@ -122,7 +146,7 @@ TEST(Random, QueuedValuesComeFirstInOrderThenRand) {
     std::srand(12345);
     const int expectedRand = std::rand();
     std::srand(12345);
-    EXPECT_EQ(ofRandomf(), kit::testing::randomfFromRand(expectedRand));
+    EXPECT_EQ(ofRandomf(), kit::detail::randomfFromRand(expectedRand));
     for (int i = 0; i < 1000; ++i) {
         const float r = ofRandomf();
         ASSERT_GE(r, -1);

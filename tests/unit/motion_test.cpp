@@ -139,6 +139,11 @@ TEST_P(Pulse, HaloRadiusFollowsTheSineOfFrameNumberPlusBirthFrame) {
     movingCircle circle = circleAt(100, 100, 0, 0, c.birthFrame);
     circle.update();
     EXPECT_NEAR(circle.pulseRadius, c.pulseRadius, 1e-4);
+    // Bit for bit the single-precision expression, each step rounded to float: the
+    // phase divided by 10 (not multiplied by 0.1f), the sine of a float.
+    const int sum = static_cast<int>(static_cast<unsigned>(c.frame) + static_cast<unsigned>(c.birthFrame));
+    const float radius = circle.radius;
+    EXPECT_EQ(circle.pulseRadius, radius + radius * sinf(static_cast<float>(sum) / 10.0f));
 }
 
 // Reference values: 30 + 30 sin((frame + birth) / 10).
@@ -150,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A sum, not the age: the age would give 30 + 30 sin(0.5).
                       PulseCase{10, 5, 59.924850f},
                       // The sum wraps to -2 like 32-bit arithmetic, without UB.
-                      PulseCase{INT_MAX, INT_MAX, 24.039920f}));
+                      PulseCase{INT_MAX, INT_MAX, 24.039920f},
+                      // Sums where the same expression in double precision rounds
+                      // differently (3, 4), and where a product with 0.1f does (21, 26).
+                      PulseCase{2, 1, 38.865606f}, PulseCase{3, 1, 41.682550f},
+                      PulseCase{20, 1, 55.896281f}, PulseCase{25, 1, 45.465041f}));
 
 TEST_F(SketchTest, PulseWrapsAroundPastIntMaxWithoutUndefinedBehaviour) {
     window.frameNum = INT_MAX;

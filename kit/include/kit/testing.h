@@ -28,6 +28,14 @@ public:
     bool verticalSync = false;
 };
 
+// The real window's frame count, as if that many frames had been shown.
+void setFrameNum(ofAppGlutWindow& window, int frames);
+
+// The window's start-up skips loading the OpenGL extensions and reports that the
+// load failed, so every entry point the loader provides stays null. Call before
+// ofSetupOpenGL.
+void failExtensionLoading(ofAppGlutWindow& window);
+
 // Makes the window current without touching any toolkit.
 void useWindow(ofAppBaseWindow* window);
 // Replaces the renderer; the drawing state is kept.
@@ -37,8 +45,6 @@ void useApp(ofBaseApp* app);
 
 // The next ofRandomf() calls return these values, in order, before rand() is used again.
 void queueRandomf(std::initializer_list<float> values);
-// What ofRandomf makes of one rand() value.
-float randomfFromRand(int value);
 
 // The drawing state as the free functions keep it.
 ofFloatColor currentColor();
@@ -46,11 +52,5 @@ ofFloatColor backgroundColor();
 bool alphaBlending();
 const ofUnitCircle& unitCircle();
 void resetDrawingState();
-
-// The frame budget ofSetFrameRate sets, in milliseconds.
-int frameBudgetMillis(float framesPerSecond);
-
-// What the window delivers for a character key, given whether Control was held.
-int characterKeyCode(unsigned char key, bool controlHeld);
 
 }  // namespace kit::testing

@@ -18,6 +18,10 @@
 
 #include "app.h"
 
+namespace kit::detail {
+struct GlutWindowAccess;
+}
+
 // Window modes for ofSetupOpenGL.
 enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 
@@ -26,7 +30,9 @@ enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 constexpr int OF_KEY_MODIFIER = 0x100;
 constexpr int OF_KEY_ESC = 27;
 constexpr int OF_KEY_BACKSPACE = 8;
-constexpr int OF_KEY_DEL = 127;
+constexpr int OF_KEY_DEL = 127;  // Delete, and keypad Delete, which the toolkit calls special
+// A character key's release arrives as the code its press did, whatever Control
+// or Shift did while it was held.
 
 // What the kit needs of a window. The kit holds the current one but never owns it.
 class ofAppBaseWindow {
@@ -39,6 +45,9 @@ public:
     virtual int getFrameNum() const = 0;
     virtual void setFrameRate(float framesPerSecond) = 0;
     virtual void setVerticalSync(bool on) = 0;
+    // Whether a display pass has completed. The frame number says so until it
+    // wraps; a window that counts for real knows.
+    virtual bool hasShownFrame() const { return getFrameNum() != 0; }
 };
 
 // The window on freeglut: a double-buffered RGBA window with alpha and depth.
@@ -51,8 +60,13 @@ public:
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
     int getFrameNum() const override { return frameNum_; }
+    bool hasShownFrame() const override { return frameShown_; }
     void setFrameRate(float framesPerSecond) override;
     void setVerticalSync(bool on) override;
+
+    // The budget ofSetFrameRate set: each idle pass tops the time since the
+    // previous one up to it. 0: no wait.
+    std::chrono::milliseconds frameBudget() const { return frameBudget_; }
 
     // One display pass without the swap and without counting a frame; the
     // picture stays in the back buffer. For tests and benchmarks.
@@ -74,7 +88,14 @@ public:
     static void special_up_cb(int key, int x, int y);
     static void close_cb();
 
+protected:
+    // Called by every idle pass with what is left of the frame budget (0 when
+    // nothing is), and sleeps that long. A window derived for a test may watch.
+    virtual void waitOutFrameBudget(std::chrono::nanoseconds rest);
+
 private:
+    friend struct kit::detail::GlutWindowAccess;
+
     void idle();
     void display();
     void mouse(int button, int state, int x, int y);
@@ -82,7 +103,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int frameNum_ = 0;
-    bool frameRateSet_ = false;
+    bool frameShown_ = false;
+    bool extensionLoadFails_ = false;
     std::chrono::milliseconds frameBudget_{0};
     std::chrono::steady_clock::time_point lastIdle_{};
     int buttonInUse_ = 0;
@@ -94,7 +116,8 @@ void ofRunApp(ofBaseApp* app);
 
 int ofGetWidth();
 int ofGetHeight();
-// Display passes completed so far: 0 until the first buffer swap.
+// Display passes completed so far: 0 until the first buffer swap; after INT_MAX
+// it wraps to INT_MIN, as 32-bit arithmetic does.
 int ofGetFrameNum();
 
 // Sets the frame budget to (int)(1000 / fps) ms; 0 or less turns the wait off.
