@@ -1,13 +1,21 @@
 #include <GL/glew.h>
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
 #include "kit/log.h"
 #include "kit/testing.h"
 #include "state.h"
+
+// XESetWireToEvent: a look at each event as Xlib reads it, before freeglut does.
+// Last, and its min and max macros undone, so that they reach no C++ header.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -19,6 +27,75 @@ void initToolkit() {
     static char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+}
+
+// freeglut says only that it failed to open the display; say why first.
+void explainMissingDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        ofLog(OF_LOG_FATAL_ERROR, "no display to open the window on: DISPLAY is not set");
+        return;
+    }
+    if (Display* display = XOpenDisplay(name)) {
+        XCloseDisplay(display);
+        return;
+    }
+    ofLog(OF_LOG_FATAL_ERROR, std::string("cannot open the display \"") + name + "\" that DISPLAY names");
+}
+
+// ---------------------------------------------------------------------------------
+// Endings the kit does not start: exit() called by anyone, the window destroyed by
+// another client, the X server gone.
+
+// Set once exit() is under way, whoever called it: freeglut's exit handler
+// destroys the window, and the close callback must not call exit() again from
+// inside exit().
+bool exiting = false;
+void noteExiting() { exiting = true; }
+
+// freeglut's window, and whether another client destroyed it. freeglut ignores
+// DestroyNotify and would run on with no window.
+Display* xDisplay = nullptr;
+Window xWindow = 0;
+bool windowGone = false;
+
+Bool (*convertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+Bool noticeDestroyed(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = convertEvent(display, event, wire);
+    if (event->xdestroywindow.window == xWindow) windowGone = true;
+    return kept;
+}
+
+// Requests for the window that were on their way when it was destroyed (a swap,
+// and freeglut's own clean-up on the way out) fail; that is no error of ours.
+XErrorHandler reportError = nullptr;
+int onXError(Display* display, XErrorEvent* error) {
+    const bool invalidWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (xWindow != 0 && error->resourceid == xWindow && invalidWindow) {
+        windowGone = true;
+        return 0;
+    }
+    return reportError(display, error);
+}
+
+// Xlib's own handler says which connection broke and calls exit(1). Xlib calls
+// this again if clean-up on the way out talks to the dead connection; exit() is
+// under way then and must not be entered again, and the first status stands.
+XIOErrorHandler reportIOError = nullptr;
+int onLostDisplay(Display* display) {
+    static bool reported = false;
+    if (reported || exiting) _exit(1);
+    reported = true;
+    return reportIOError(display);
+}
+
+// Watches the current GLX window: its destruction and the errors that follow it.
+void watchWindow() {
+    xDisplay = glXGetCurrentDisplay ? glXGetCurrentDisplay() : nullptr;
+    xWindow = glXGetCurrentDrawable();
+    if (!xDisplay || xWindow == 0) return;
+    reportError = XSetErrorHandler(onXError);
+    convertEvent = XESetWireToEvent(xDisplay, DestroyNotify, noticeDestroyed);
 }
 
 }  // namespace
@@ -36,6 +113,8 @@ int characterKeyCode(unsigned char key, bool controlHeld) {
 }  // namespace kit::testing
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
+    explainMissingDisplay();
+    reportIOError = XSetIOErrorHandler(onLostDisplay);
     initToolkit();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(width, height);
@@ -50,6 +129,9 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
         ofLog(OF_LOG_ERROR,
               std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
     }
+    watchWindow();
+    // After freeglut's own exit handler, which glutInit registers: this one runs first.
+    std::atexit(noteExiting);
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
@@ -116,6 +198,8 @@ void ofAppGlutWindow::display() {
 }
 
 void ofAppGlutWindow::idle() {
+    // Destroyed by another client: the program ends as if the window were closed.
+    if (windowGone) close_cb();
     const auto now = std::chrono::steady_clock::now();
     // No wait before the first frame: the window shows something at once.
     if (frameRateSet_ && frameNum_ > 0) {
@@ -134,10 +218,6 @@ void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
     } else {
         ofNotifyMouseReleased(x, y, button);
     }
-}
-
-namespace {
-bool exiting = false;
 }
 
 void ofAppGlutWindow::exitApp() {
