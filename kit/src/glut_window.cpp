@@ -1,6 +1,8 @@
 #include <GL/glew.h>
 #include <GL/glxew.h>
 #include <GL/freeglut.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,11 +53,11 @@ void explainMissingDisplay() {
 // destroys the window, and the close callback must not call exit() again from
 // inside exit().
 bool exiting = false;
+Display* xDisplay = nullptr;
 void noteExiting() { exiting = true; }
 
 // freeglut's window, and whether another client destroyed it. freeglut ignores
 // DestroyNotify and would run on with no window.
-Display* xDisplay = nullptr;
 Window xWindow = 0;
 bool windowGone = false;
 
@@ -87,6 +89,20 @@ int onLostDisplay(Display* display) {
     if (reported || exiting) _exit(1);
     reported = true;
     return reportIOError(display);
+}
+
+// Mesa unloads its DRI driver when freeglut closes the display on the way out,
+// which gains nothing at exit and leaves what the driver still held looking
+// leaked, from a module that is gone, to LeakSanitizer. Keeping it loaded to the
+// end keeps those blocks what they are: the driver's.
+void keepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 // Watches the current GLX window: its destruction and the errors that follow it.
@@ -130,6 +146,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
               std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
     }
     watchWindow();
+    keepDriverLoaded();
     // After freeglut's own exit handler, which glutInit registers: this one runs first.
     std::atexit(noteExiting);
 }
