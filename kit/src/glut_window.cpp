@@ -49,46 +49,52 @@ void explainMissingDisplay() {
 // Endings the kit does not start: exit() called by anyone, the window destroyed by
 // another client, the X server gone.
 
-// Set once exit() is under way, whoever called it: freeglut's exit handler
-// destroys the window, and the close callback must not call exit() again from
-// inside exit().
-bool exiting = false;
-Display* xDisplay = nullptr;
-void noteExiting() { exiting = true; }
+// What the window keeps of freeglut's X connection for these endings; Xlib's
+// handlers take no data of their own.
+struct Endings {
+    // Set once exit() is under way, whoever called it: freeglut's exit handler
+    // destroys the window, and the close callback must not call exit() again from
+    // inside exit().
+    bool exiting = false;
+    // freeglut's window, and whether another client destroyed it: freeglut ignores
+    // DestroyNotify and would run on with no window.
+    Display* display = nullptr;
+    Window window = 0;
+    bool windowGone = false;
+    bool displayLost = false;
+    // What Xlib did before the kit looked in.
+    Bool (*convertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+    XErrorHandler reportError = nullptr;
+    XIOErrorHandler reportIOError = nullptr;
+};
+Endings endings;
 
-// freeglut's window, and whether another client destroyed it. freeglut ignores
-// DestroyNotify and would run on with no window.
-Window xWindow = 0;
-bool windowGone = false;
+void noteExiting() { endings.exiting = true; }
 
-Bool (*convertEvent)(Display*, XEvent*, xEvent*) = nullptr;
 Bool noticeDestroyed(Display* display, XEvent* event, xEvent* wire) {
-    const Bool kept = convertEvent(display, event, wire);
-    if (event->xdestroywindow.window == xWindow) windowGone = true;
+    const Bool kept = endings.convertEvent(display, event, wire);
+    if (event->xdestroywindow.window == endings.window) endings.windowGone = true;
     return kept;
 }
 
 // Requests for the window that were on their way when it was destroyed (a swap,
 // and freeglut's own clean-up on the way out) fail; that is no error of ours.
-XErrorHandler reportError = nullptr;
 int onXError(Display* display, XErrorEvent* error) {
     const bool invalidWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (xWindow != 0 && error->resourceid == xWindow && invalidWindow) {
-        windowGone = true;
+    if (endings.window != 0 && error->resourceid == endings.window && invalidWindow) {
+        endings.windowGone = true;
         return 0;
     }
-    return reportError(display, error);
+    return endings.reportError(display, error);
 }
 
 // Xlib's own handler says which connection broke and calls exit(1). Xlib calls
 // this again if clean-up on the way out talks to the dead connection; exit() is
 // under way then and must not be entered again, and the first status stands.
-XIOErrorHandler reportIOError = nullptr;
 int onLostDisplay(Display* display) {
-    static bool reported = false;
-    if (reported || exiting) _exit(1);
-    reported = true;
-    return reportIOError(display);
+    if (endings.displayLost || endings.exiting) _exit(1);
+    endings.displayLost = true;
+    return endings.reportIOError(display);
 }
 
 // Mesa unloads its DRI driver when freeglut closes the display on the way out,
@@ -107,11 +113,11 @@ void keepDriverLoaded() {
 
 // Watches the current GLX window: its destruction and the errors that follow it.
 void watchWindow() {
-    xDisplay = glXGetCurrentDisplay ? glXGetCurrentDisplay() : nullptr;
-    xWindow = glXGetCurrentDrawable();
-    if (!xDisplay || xWindow == 0) return;
-    reportError = XSetErrorHandler(onXError);
-    convertEvent = XESetWireToEvent(xDisplay, DestroyNotify, noticeDestroyed);
+    endings.display = glXGetCurrentDisplay ? glXGetCurrentDisplay() : nullptr;
+    endings.window = glXGetCurrentDrawable();
+    if (!endings.display || endings.window == 0) return;
+    endings.reportError = XSetErrorHandler(onXError);
+    endings.convertEvent = XESetWireToEvent(endings.display, DestroyNotify, noticeDestroyed);
 }
 
 }  // namespace
@@ -130,7 +136,7 @@ int characterKeyCode(unsigned char key, bool controlHeld) {
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
     explainMissingDisplay();
-    reportIOError = XSetIOErrorHandler(onLostDisplay);
+    endings.reportIOError = XSetIOErrorHandler(onLostDisplay);
     initToolkit();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(width, height);
@@ -216,7 +222,7 @@ void ofAppGlutWindow::display() {
 
 void ofAppGlutWindow::idle() {
     // Destroyed by another client: the program ends as if the window were closed.
-    if (windowGone) close_cb();
+    if (endings.windowGone) close_cb();
     const auto now = std::chrono::steady_clock::now();
     // No wait before the first frame: the window shows something at once.
     if (frameRateSet_ && frameNum_ > 0) {
@@ -238,7 +244,7 @@ void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
 }
 
 void ofAppGlutWindow::exitApp() {
-    exiting = true;
+    endings.exiting = true;
     ofLog(OF_LOG_VERBOSE, "OF app is being terminated!");
     std::exit(0);
 }
@@ -271,7 +277,8 @@ void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(key
 
 // Closing the window takes the same road out as Escape. freeglut also destroys the
 // window from its own exit handler, and calling exit() again from there would be
-// undefined: on the way out already, there is nothing left to do.
+// undefined: once exit() is under way, whoever called it and with whatever status,
+// there is nothing left to do.
 void ofAppGlutWindow::close_cb() {
-    if (!exiting) exitApp();
+    if (!endings.exiting) exitApp();
 }
