@@ -24,6 +24,9 @@ test:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCIRCLES_SANITIZE=ON -DCIRCLES_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) -L 'unit|render' --output-on-failure -j $(JOBS)
+	# The real program under the sanitizers, driven as in the plain build; the
+	# two-minute soak measures memory, which the sanitizer's heap would swamp.
+	ctest --test-dir $(SANITIZE_BUILD) -L e2e -E '^Soak\.' --output-on-failure -j $(JOBS)
 
 bench: build
 	tools/install-deps.sh --bench

@@ -2,7 +2,11 @@
 // GLX itself, not GLEW's pointers to it, which stay null when GLEW fails to load.
 #include <GL/glx.h>
 #include <GL/freeglut.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -11,6 +15,12 @@
 #include "keys.h"
 #include "kit/testing.h"
 #include "state.h"
+
+// XESetWireToEvent: a look at each event as Xlib reads it, before freeglut does.
+// Last, and its min and max macros undone, so that they reach no C++ header.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -22,6 +32,95 @@ void initToolkit() {
     static char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+}
+
+// freeglut says only that it failed to open the display; say why first.
+void explainMissingDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        ofLog(OF_LOG_FATAL_ERROR, "no display to open the window on: DISPLAY is not set");
+        return;
+    }
+    if (Display* display = XOpenDisplay(name)) {
+        XCloseDisplay(display);
+        return;
+    }
+    ofLog(OF_LOG_FATAL_ERROR, std::string("cannot open the display \"") + name + "\" that DISPLAY names");
+}
+
+// ---------------------------------------------------------------------------------
+// Endings the kit does not start: exit() called by anyone, the window destroyed by
+// another client, the X server gone.
+
+// What the window keeps of freeglut's X connection for these endings; Xlib's
+// handlers take no data of their own.
+struct Endings {
+    // Set once exit() is under way, whoever called it: freeglut's exit handler
+    // destroys the window, and the close callback must not call exit() again from
+    // inside exit().
+    bool exiting = false;
+    // freeglut's window, and whether another client destroyed it: freeglut ignores
+    // DestroyNotify and would run on with no window.
+    Display* display = nullptr;
+    Window window = 0;
+    bool windowGone = false;
+    bool displayLost = false;
+    // What Xlib did before the kit looked in.
+    Bool (*convertEvent)(Display*, XEvent*, xEvent*) = nullptr;
+    XErrorHandler reportError = nullptr;
+    XIOErrorHandler reportIOError = nullptr;
+};
+Endings endings;
+
+void noteExiting() { endings.exiting = true; }
+
+Bool noticeDestroyed(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = endings.convertEvent(display, event, wire);
+    if (event->xdestroywindow.window == endings.window) endings.windowGone = true;
+    return kept;
+}
+
+// Requests for the window that were on their way when it was destroyed (a swap,
+// and freeglut's own clean-up on the way out) fail; that is no error of ours.
+int onXError(Display* display, XErrorEvent* error) {
+    const bool invalidWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (endings.window != 0 && error->resourceid == endings.window && invalidWindow) {
+        endings.windowGone = true;
+        return 0;
+    }
+    return endings.reportError(display, error);
+}
+
+// Xlib's own handler says which connection broke and calls exit(1). Xlib calls
+// this again if clean-up on the way out talks to the dead connection; exit() is
+// under way then and must not be entered again, and the first status stands.
+int onLostDisplay(Display* display) {
+    if (endings.displayLost || endings.exiting) _exit(1);
+    endings.displayLost = true;
+    return endings.reportIOError(display);
+}
+
+// Mesa unloads its DRI driver when freeglut closes the display on the way out,
+// which gains nothing at exit and leaves what the driver still held looking
+// leaked, from a module that is gone, to LeakSanitizer. Keeping it loaded to the
+// end keeps those blocks what they are: the driver's.
+void keepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+// Watches the current GLX window: its destruction and the errors that follow it.
+void watchWindow() {
+    endings.display = glXGetCurrentDisplay ? glXGetCurrentDisplay() : nullptr;
+    endings.window = glXGetCurrentDrawable();
+    if (!endings.display || endings.window == 0) return;
+    endings.reportError = XSetErrorHandler(onXError);
+    endings.convertEvent = XESetWireToEvent(endings.display, DestroyNotify, noticeDestroyed);
 }
 
 }  // namespace
@@ -49,6 +148,8 @@ void failExtensionLoading(ofAppGlutWindow& window) {
 }  // namespace kit::testing
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
+    explainMissingDisplay();
+    endings.reportIOError = XSetIOErrorHandler(onLostDisplay);
     initToolkit();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH);
     glutInitWindowSize(width, height);
@@ -63,6 +164,10 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int windowMode) {
         ofLog(OF_LOG_ERROR,
               std::string("Error: ") + reinterpret_cast<const char*>(glewGetErrorString(error)) + "\n");
     }
+    watchWindow();
+    keepDriverLoaded();
+    // After freeglut's own exit handler, which glutInit registers: this one runs first.
+    std::atexit(noteExiting);
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* /*app*/) {
@@ -139,6 +244,8 @@ void ofAppGlutWindow::waitOutFrameBudget(std::chrono::nanoseconds rest) {
 }
 
 void ofAppGlutWindow::idle() {
+    // Destroyed by another client: the program ends as if the window were closed.
+    if (endings.windowGone) close_cb();
     const auto since = std::chrono::steady_clock::now() - lastIdle_;
     waitOutFrameBudget(kit::detail::restOfFrameBudget(since, frameBudget_, frameShown_));
     lastIdle_ = std::chrono::steady_clock::now();
@@ -155,12 +262,8 @@ void ofAppGlutWindow::mouse(int button, int state, int x, int y) {
     }
 }
 
-namespace {
-bool exiting = false;
-}
-
 void ofAppGlutWindow::exitApp() {
-    exiting = true;
+    endings.exiting = true;
     ofLog(OF_LOG_VERBOSE, "OF app is being terminated!");
     std::exit(0);
 }
@@ -205,7 +308,8 @@ void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(spe
 
 // Closing the window takes the same road out as Escape. freeglut also destroys the
 // window from its own exit handler, and calling exit() again from there would be
-// undefined: on the way out already, there is nothing left to do.
+// undefined: once exit() is under way, whoever called it and with whatever status,
+// there is nothing left to do.
 void ofAppGlutWindow::close_cb() {
-    if (!exiting) exitApp();
+    if (!endings.exiting) exitApp();
 }

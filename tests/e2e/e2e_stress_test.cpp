@@ -22,6 +22,11 @@ constexpr int kFlood = 2000;
 // from one identical flood to the next.
 constexpr long kFloodBudgetKb = 192 * 1024;
 constexpr long kRefloodSlackKb = 16 * 1024;
+// Under AddressSanitizer the heap carries redzones and holds up to 256 MB of freed
+// blocks in quarantine, so the first flood's growth measures the sanitizer and its
+// budget holds only for the program as built to ship; the growth from one flood to
+// the next still shows a leak.
+constexpr bool kProgramSanitized = CIRCLES_PROGRAM_SANITIZED;
 
 constexpr auto kSoakDuration = std::chrono::seconds(120);
 // The driver's pools fill during the first frames and then breathe by about
@@ -70,7 +75,9 @@ TEST(Flood, TwoThousandCirclesGoOneReleaseAtATime) {
     clickRepeatedly(s, 700, 500, kFlood - 1);
     ASSERT_TRUE(s.allSeen({flood}, seconds(30)));
     const long flooded = settledResidentKb(s);
-    EXPECT_LT(flooded - before, kFloodBudgetKb) << "kB before " << before << ", after " << flooded;
+    if (!kProgramSanitized) {
+        EXPECT_LT(flooded - before, kFloodBudgetKb) << "kB before " << before << ", after " << flooded;
+    }
 
     backspaceRepeatedly(s, kFlood - 1);
     // The newest flood circle lies on top of all others, so its colour shows

@@ -1,6 +1,13 @@
 // A program on the kit that reports its life on standard output, one line per
 // event, so that a test can tell in which order the kit drives and ends an app.
+//
+//   exit_order_app [--verbose] [--exit-on-key STATUS]
+//
+// --verbose: the kit logs each time it ends the program. --exit-on-key: any key
+// pressed makes the app end the process itself with exit(STATUS).
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "ofKit.h"
@@ -18,6 +25,7 @@ std::string with(const char* event, int value) { return event + (" " + std::to_s
 
 class App : public ofBaseApp {
 public:
+    explicit App(std::optional<int> exitOnKey) : exitOnKey_(exitOnKey) {}
     ~App() override { say("destructor"); }
 
     void setup() override { say(with("setup", ofGetFrameNum())); }
@@ -30,9 +38,13 @@ public:
         drawn_ = true;
     }
     void exit() override { say("exit"); }
-    void keyPressed(int key) override { say(with("keyPressed", key)); }
+    void keyPressed(int key) override {
+        say(with("keyPressed", key));
+        if (exitOnKey_) std::exit(*exitOnKey_);
+    }
 
 private:
+    std::optional<int> exitOnKey_;
     bool updated_ = false;
     bool drawn_ = false;
 };
@@ -40,11 +52,21 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Verbose, the kit says each time it ends the program.
-    if (argc > 1 && std::string(argv[1]) == "--verbose") ofSetLogLevel(OF_LOG_VERBOSE);
+    std::optional<int> exitOnKey;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--verbose") {
+            ofSetLogLevel(OF_LOG_VERBOSE);
+        } else if (option == "--exit-on-key" && i + 1 < argc) {
+            exitOnKey = std::atoi(argv[++i]);
+        } else {
+            std::fputs(("unknown option " + option + "\n").c_str(), stderr);
+            return 2;
+        }
+    }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofRunApp(new App);
+    ofRunApp(new App(exitOnKey));
     say("main returned");
     return 0;
 }

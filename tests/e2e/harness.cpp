@@ -65,6 +65,12 @@ Process::Process(const std::vector<std::string>& argv) {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(out[0]), close(out[1]), close(err[0]), close(err[1]);
+        // The program gets the signals' ordinary meaning whatever the test runner
+        // ignores or blocks (a background job of a shell ignores SIGINT).
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         const int devNull = open("/dev/null", O_RDONLY);
         if (devNull >= 0) dup2(devNull, STDIN_FILENO);
         std::vector<char*> args;
@@ -231,8 +237,11 @@ XClient::XClient() {
     XSetErrorHandler(ignoreXError);
 }
 
-XClient::~XClient() {
+XClient::~XClient() { disconnect(); }
+
+void XClient::disconnect() {
     if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
 }
 
 std::optional<Window> XClient::waitForTopLevel(milliseconds timeout) {
@@ -407,6 +416,11 @@ void Session::click(int x, int y, int button) {
 }
 
 void Session::key(const std::string& name) { input({"key", name}); }
+
+void Session::stopServer(int signal) {
+    x_.disconnect();
+    xvfb_.stop(signal);
+}
 
 void Session::resize(int width, int height) {
     input({"windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});

@@ -127,6 +127,8 @@ public:
     void setAutoRepeat(bool on);
     // The close request a window manager sends for the close button.
     void requestClose(Window window);
+    // Closes the connection; nothing may be asked of this client after it.
+    void disconnect();
 
 private:
     Display* display_ = nullptr;
@@ -156,6 +158,10 @@ public:
     void key(const std::string& name);
     // Resizes and waits until the server reports the new size.
     void resize(int width, int height);
+    // Ends the X server under the program with the signal; the test's own
+    // connection is closed first, so that only the program sees it go.
+    void stopServer(int signal);
+    const std::string& display() const { return xvfb_.display(); }
 
 private:
     // Destroyed in reverse: the program goes first, then the connection, then the

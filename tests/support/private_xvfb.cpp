@@ -32,9 +32,12 @@ PrivateXvfb::PrivateXvfb(const std::string& screen) {
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
-PrivateXvfb::~PrivateXvfb() {
+PrivateXvfb::~PrivateXvfb() { stop(SIGTERM); }
+
+void PrivateXvfb::stop(int signal) {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
+    pid_ = -1;
 }

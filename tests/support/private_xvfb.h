@@ -14,6 +14,8 @@ public:
     PrivateXvfb& operator=(const PrivateXvfb&) = delete;
 
     const std::string& display() const { return display_; }
+    // Ends the server now with the signal, as if it went away under its clients.
+    void stop(int signal);
 
 private:
     pid_t pid_ = -1;

@@ -11,7 +11,11 @@
 // each display pass clears to the background, sets a one-unit-per-pixel projection
 // (origin top-left, y down), calls draw(), swaps and only then counts the frame.
 //
-// Escape (27) pressed ends the process with exit(0); so does closing the window.
+// Escape (27) pressed ends the process with exit(0); so does closing the window,
+// or another client destroying it. An ending the kit did not start (the app's own
+// exit(n), a lost X server: status 1) keeps its status, and the app's exit() and
+// destructor still run once each. With no display to open, the kit says why and
+// the process ends with status 1.
 #pragma once
 
 #include <chrono>
