@@ -116,7 +116,7 @@ void keepDriverLoaded() {
 
 // Watches the current GLX window: its destruction and the errors that follow it.
 void watchWindow() {
-    endings.display = glXGetCurrentDisplay ? glXGetCurrentDisplay() : nullptr;
+    endings.display = glXGetCurrentDisplay();
     endings.window = glXGetCurrentDrawable();
     if (!endings.display || endings.window == 0) return;
     endings.reportError = XSetErrorHandler(onXError);
