@@ -34,15 +34,42 @@ inline std::uint32_t blendPixel(std::uint32_t source, std::uint32_t alpha, std::
     return (r << 16) | (std::min<std::uint32_t>(g, 255) << 8) | b;
 }
 
+// One colour at one alpha blended over pixel after pixel. The source's share is
+// the same for every pixel, and each channel's sum is at most
+// round(255 a / 255) + round(255 (255 - a) / 255) = 255, so blendPixel's
+// saturation never acts and the three channels add without carries.
+class BlendOver {
+public:
+    BlendOver(std::uint32_t source, std::uint32_t alpha)
+        : sourceShare_(scalePair(source & 0x00FF00FFu, alpha) + (scalePair((source >> 8) & 0xFFu, alpha) << 8)),
+          inverse_(255 - alpha) {}
+    std::uint32_t operator()(std::uint32_t destination) const {
+        return sourceShare_ + scalePair(destination & 0x00FF00FFu, inverse_) +
+               (scalePair((destination >> 8) & 0xFFu, inverse_) << 8);
+    }
+
+private:
+    std::uint32_t sourceShare_, inverse_;
+};
+
 // Pixels first..last-1 of one row, already clipped.
 inline void paintRun(std::uint32_t* row, int first, int last, Colour8 colour, bool blend) {
+    // Blocks of a fixed size, which the compiler turns into vector code at -O2.
+    constexpr int kBlock = 8;
     const std::uint32_t source = packed(colour);
+    int x = first;
     if (!blend || colour.a == 255) {
-        std::fill(row + first, row + last, source);
+        for (; x + kBlock <= last; x += kBlock) {
+            for (int k = 0; k < kBlock; ++k) row[x + k] = source;
+        }
+        for (; x < last; ++x) row[x] = source;
         return;
     }
-    const std::uint32_t alpha = colour.a;
-    for (int x = first; x < last; ++x) row[x] = blendPixel(source, alpha, row[x]);
+    const BlendOver over(source, colour.a);
+    for (; x + kBlock <= last; x += kBlock) {
+        for (int k = 0; k < kBlock; ++k) row[x + k] = over(row[x + k]);
+    }
+    for (; x < last; ++x) row[x] = over(row[x]);
 }
 
 }  // namespace kit::detail
