@@ -101,8 +101,12 @@ TEST_P(Equality, KitRendererPaintsWhatPlainOpenGLPaints) {
     if (render::softwareRendererInstalled()) {
         const render::FrameDifference d = render::compareWithReference(kit, reference, scene);
         std::cout << recipe.name << ": " << d.summary() << '\n';
-        // Blending rounds within one unit; with it off, nothing may differ at all.
-        EXPECT_EQ(d.awayFromLines - (recipe.blending ? d.byOne : 0), 0) << d.summary() << '\n' << d.examples;
+        // Every polygon and glyph covers OpenGL's pixels; blending rounds within
+        // one unit, and with it off nothing rounds at all.
+        EXPECT_EQ(d.awayFromLines, 0) << d.summary() << '\n' << d.examples;
+        if (!recipe.blending) {
+            EXPECT_EQ(d.byOne, 0) << d.summary();
+        }
         // A line's end pixel may fall on the other side of a tie; its middle
         // follows OpenGL's rule, as llvmpipe does but for a rare rounding.
         EXPECT_LE(d.atLineEnds, 2 * d.lines) << d.summary();

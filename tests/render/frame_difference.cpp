@@ -51,9 +51,9 @@ std::string describe(const Rgb& c) {
 }  // namespace
 
 std::string FrameDifference::summary() const {
-    return "away from lines " + std::to_string(awayFromLines) + " pixels differ (" + std::to_string(byOne) +
-           " by 1); near " + std::to_string(lines) + " lines " + std::to_string(atLineEnds) + " at their ends, " +
-           std::to_string(alongLines) + " along them";
+    return std::to_string(byOne) + " pixels differ by 1; by more, " + std::to_string(awayFromLines) +
+           " away from lines, and near " + std::to_string(lines) + " lines " + std::to_string(atLineEnds) +
+           " at their ends, " + std::to_string(alongLines) + " along them";
 }
 
 FrameDifference compareWithReference(const Frame& frame, const Frame& reference, const scene::Scene& scene) {
@@ -64,11 +64,14 @@ FrameDifference compareWithReference(const Frame& frame, const Frame& reference,
         for (int x = 0; x < frame.width; ++x) {
             const Rgb ours = frame.at(x, y), theirs = reference.at(x, y);
             if (ours == theirs) continue;
+            if (render::near(ours, theirs, 1)) {
+                ++d.byOne;
+                continue;
+            }
             if (near[static_cast<std::size_t>(y * frame.width + x)]) {
                 (nearLineEnd(scene, x, y) ? d.atLineEnds : d.alongLines)++;
                 continue;
             }
-            d.byOne += render::near(ours, theirs, 1);
             if (d.awayFromLines++ < 5) {
                 d.examples += "  (" + std::to_string(x) + ", " + std::to_string(y) + ") " + describe(ours) +
                               ", OpenGL " + describe(theirs) + "\n";

@@ -10,11 +10,14 @@
 
 namespace render {
 
+// Blending rounds; coverage does not: a pixel one shape covers and the other does
+// not differs by more than one unit (but where the two colours happen to be that
+// close), so differences of one unit count apart, wherever they lie.
 struct FrameDifference {
-    int awayFromLines = 0;  // pixels that differ and lie near no line
-    int byOne = 0;          // of those, how many by at most 1 in every channel
-    int atLineEnds = 0;     // near a line, within 2 pixels of one of its ends
-    int alongLines = 0;     // near a line, away from its ends
+    int byOne = 0;          // pixels that differ by at most 1 in every channel
+    int awayFromLines = 0;  // by more, near no line
+    int atLineEnds = 0;     // by more near a line, within 2 pixels of one of its ends
+    int alongLines = 0;     // by more near a line, away from its ends
     int lines = 0;          // lines in the scene
     std::string examples;   // the first few pixels away from lines, with both colours
 

@@ -62,7 +62,12 @@ std::unique_ptr<X11Presenter> X11Presenter::forCurrentWindow() {
     if (ImageByteOrder(x->display) != hostOrder) return nullptr;
     x->visual = attributes.visual;
     x->depth = attributes.depth;
-    x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+    // The screen's own graphics context, which the display frees as it closes: one
+    // of ours could only be freed while the display is open, and the toolkit
+    // closes it before the kit's renderer goes.
+    const int screen = XScreenNumberOfScreen(attributes.screen);
+    if (DefaultDepth(x->display, screen) != attributes.depth) return nullptr;
+    x->gc = DefaultGC(x->display, screen);
     auto presenter = std::unique_ptr<X11Presenter>(new X11Presenter(std::move(x)));
     presenter->shm_ = XShmQueryExtension(presenter->x_->display);
     return presenter;
