@@ -227,8 +227,12 @@ TEST(Resize, TheLargestWindowXAllowsIsSurvivedAndSaidOnce) {
     EXPECT_NE(first, std::string::npos) << "stdout: " << out;
     EXPECT_EQ(out.find(warning, first + 1), std::string::npos) << "said more than once: " << out;
 
+    // The first circle had room to travel far while the window was that large;
+    // a new one shows that frames are shown again.
     s.resize(1024, 768);
-    EXPECT_TRUE(s.allSeen({placed}, seconds(10)));
+    const Rgb after = bodyColour(600, 200);
+    s.click(600, 200);
+    EXPECT_TRUE(s.allSeen({after}, seconds(10)));
     s.key("Escape");
     EXPECT_TRUE(s.endsWithZero());
 }
