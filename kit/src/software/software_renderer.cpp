@@ -1,6 +1,8 @@
 #include "software_renderer.h"
 
-#include <string>
+#include <algorithm>
+#include <cmath>
+#include <thread>
 
 #include "../colour_bytes.h"
 #include "../frame_limit.h"
@@ -10,7 +12,27 @@ namespace kit::detail {
 
 namespace {
 
+// Below about this many pixels a frame takes a few milliseconds on one thread,
+// and bands would cost more CPU than they save time: each band prepares every
+// shape again. A sketch frame of 100 circles touches about a million.
+constexpr double kBandedPixels = 2e6;
+// Measured: eight bands paint a frame of 1,000 or 3,000 circles about twice as
+// fast as one; more add little.
+constexpr unsigned kMostBands = 8;
+// How far beyond its corners' rows a shape may touch pixels: snapping moves a
+// corner by under a pixel, a line's end may light the pixel past it.
+constexpr float kRowMargin = 2;
+
+int bandCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)); }
+
 Colour8 toColour8(const ofFloatColor& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+// The pixels of the box from (x0, y0) to (x1, y1) inside a width × height frame.
+double boxPixels(float x0, float y0, float x1, float y1, int width, int height) {
+    const double w = std::min<double>(x1, width) - std::max<double>(x0, 0);
+    const double h = std::min<double>(y1, height) - std::max<double>(y0, 0);
+    return w > 0 && h > 0 ? (w + 1) * (h + 1) : 0;
+}
 
 }  // namespace
 
@@ -21,10 +43,15 @@ std::shared_ptr<SoftwareRenderer> SoftwareRenderer::forCurrentWindow() {
 }
 
 SoftwareRenderer::SoftwareRenderer(std::unique_ptr<X11Presenter> presenter, BitmapFont font)
-    : presenter_(std::move(presenter)), font_(std::move(font)) {}
+    : presenter_(std::move(presenter)), font_(std::move(font)), bands_(bandCount()) {}
 
 void SoftwareRenderer::beginFrame(int width, int height, const ofFloatColor& background) {
     canvas_ = {};
+    shapes_.clear();
+    xs_.clear();
+    ys_.clear();
+    texts_.clear();
+    pixels_ = 0;
     if (!frameFits(width, height)) {
         if (!warnedTooLarge_) ofLog(OF_LOG_WARNING, tooLargeMessage(width, height));
         warnedTooLarge_ = true;
@@ -33,7 +60,36 @@ void SoftwareRenderer::beginFrame(int width, int height, const ofFloatColor& bac
     std::uint32_t* pixels = presenter_->frame(width, height);
     if (!pixels) return;
     canvas_ = {pixels, width, height, 0, height};
-    clearCanvas(canvas_, toColour8(background));
+    background_ = toColour8(background);
+    pixels_ = static_cast<double>(width) * height;
+}
+
+void SoftwareRenderer::endFrame() {
+    if (!canvas_.pixels) return;
+    const auto paint = [this](int first, int last) { paintRows(first, last); };
+    if (pixels_ > kBandedPixels) {
+        bands_.paint(canvas_.height, paint);
+    } else {
+        paint(0, canvas_.height);
+    }
+}
+
+void SoftwareRenderer::paintRows(int first, int last) {
+    Canvas band = canvas_;
+    band.rowBegin = first;
+    band.rowEnd = last;
+    clearCanvas(band, background_);
+    const float top = static_cast<float>(first), bottom = static_cast<float>(last);
+    for (const Shape& s : shapes_) {
+        if (s.bottom < top || s.top > bottom) continue;
+        switch (s.kind) {
+            case Shape::kPolygon:
+                fillPolygon(band, &xs_[s.first], &ys_[s.first], static_cast<int>(s.count), s.colour, s.blend);
+                break;
+            case Shape::kLine: kit::detail::drawLine(band, s.x1, s.y1, s.x2, s.y2, s.colour, s.blend); break;
+            case Shape::kText: drawText(band, font_, texts_[s.first], s.x1, s.y1, s.colour); break;
+        }
+    }
 }
 
 void SoftwareRenderer::present() {
@@ -45,23 +101,38 @@ void SoftwareRenderer::drawCircle(float x, float y, float radius, const ofFloatC
     if (!canvas_.pixels || unit.resolution < 3) return;
     // The corners exactly as the GL path computes them; the closing corner
     // repeats the first.
+    const auto first = static_cast<std::uint32_t>(xs_.size());
     const auto n = static_cast<std::size_t>(unit.resolution);
-    xs_.resize(n);
-    ys_.resize(n);
+    float x0 = x, y0 = y, x1 = x, y1 = y;
     for (std::size_t i = 0; i < n; ++i) {
-        xs_[i] = x + radius * unit.xs[i];
-        ys_[i] = y + radius * unit.ys[i];
+        const float cx = x + radius * unit.xs[i], cy = y + radius * unit.ys[i];
+        xs_.push_back(cx);
+        ys_.push_back(cy);
+        x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
     }
-    fillPolygon(canvas_, xs_.data(), ys_.data(), unit.resolution, toColour8(color), blending_);
+    shapes_.push_back({Shape::kPolygon, blending_, toColour8(color), first, static_cast<std::uint32_t>(n), 0, 0, 0, 0,
+                       y0 - kRowMargin, y1 + kRowMargin});
+    pixels_ += boxPixels(x0, y0, x1, y1, canvas_.width, canvas_.height);
 }
 
 void SoftwareRenderer::drawLine(float x1, float y1, float x2, float y2, const ofFloatColor& color) {
-    if (canvas_.pixels) kit::detail::drawLine(canvas_, x1, y1, x2, y2, toColour8(color), blending_);
+    if (!canvas_.pixels) return;
+    shapes_.push_back({Shape::kLine, blending_, toColour8(color), 0, 0, x1, y1, x2, y2,
+                       std::min(y1, y2) - kRowMargin, std::max(y1, y2) + kRowMargin});
+    pixels_ += std::min<double>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)),
+                                std::max(canvas_.width, canvas_.height));
 }
 
 void SoftwareRenderer::drawBitmapString(const std::string& text, float x, float y,
                                         const ofFloatColor& color) {
-    if (canvas_.pixels) drawText(canvas_, font_, text, x, y, toColour8(color));
+    if (!canvas_.pixels) return;
+    // A glyph's cell reaches 11 rows above the baseline and 3 below; a line break
+    // moves on by the font's line height.
+    const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+    shapes_.push_back({Shape::kText, false, toColour8(color), static_cast<std::uint32_t>(texts_.size()), 0, x, y, 0, 0,
+                       y - 14 - kRowMargin, y + 3 + lines * std::abs(font_.lineHeight) + kRowMargin});
+    texts_.push_back(text);
+    pixels_ += 8.0 * 14.0 * static_cast<double>(text.size());
 }
 
 }  // namespace kit::detail

@@ -1,12 +1,17 @@
-// The software renderer, for machines where OpenGL itself runs on the CPU: every
-// shape is painted into the frame in memory as it comes, in painter's order, and
-// the frame reaches the window through the X presenter. The picture is the GL
-// path's: the same pixels covered, the same 8-bit blending, the same font.
+// The software renderer, for machines where OpenGL itself runs on the CPU: a
+// frame's shapes are recorded as they come and painted into the frame in memory
+// in painter's order when it ends, then shown through the X presenter. The
+// picture is the GL path's: the same pixels covered, the same 8-bit blending,
+// the same font. A frame with much to paint is painted in bands on several
+// threads; one with little, on the calling thread alone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "band_painter.h"
 #include "kit/renderer.h"
 #include "raster.h"
 #include "x11_presenter.h"
@@ -21,7 +26,7 @@ public:
     SoftwareRenderer(std::unique_ptr<X11Presenter> presenter, BitmapFont font);
 
     void beginFrame(int width, int height, const ofFloatColor& background) override;
-    void endFrame() override {}
+    void endFrame() override;
     void present() override;
     void setAlphaBlending(bool on) override { blending_ = on; }
     void drawCircle(float x, float y, float radius, const ofFloatColor& color,
@@ -30,16 +35,36 @@ public:
     void drawBitmapString(const std::string& text, float x, float y,
                           const ofFloatColor& color) override;
 
-    // The frame as painted so far: for tests, which read it back.
+    // The frame as last painted: for tests, which read it back.
     const Canvas& canvas() const { return canvas_; }
 
 private:
+    struct Shape {
+        enum Kind : std::uint8_t { kPolygon, kLine, kText } kind;
+        bool blend;
+        Colour8 colour;
+        std::uint32_t first;  // a polygon's first corner, or a text's index
+        std::uint32_t count;  // a polygon's corners
+        float x1, y1, x2, y2;
+        // The rows it may touch, with room for snapping: a band elsewhere skips it.
+        float top, bottom;
+    };
+
+    void paintRows(int first, int last);
+
     std::unique_ptr<X11Presenter> presenter_;
     BitmapFont font_;
+    BandPainter bands_;
     Canvas canvas_{};
+    Colour8 background_{};
     bool blending_ = false;
     bool warnedTooLarge_ = false;
+
+    // The frame so far, and about how many pixels painting it touches.
+    std::vector<Shape> shapes_;
     std::vector<float> xs_, ys_;
+    std::vector<std::string> texts_;
+    double pixels_ = 0;
 };
 
 }  // namespace kit::detail
