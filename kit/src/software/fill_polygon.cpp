@@ -61,60 +61,52 @@ Rows rowsOf(const Canvas& canvas) {
     return {std::max(canvas.rowBegin, 0), std::min(canvas.rowEnd, canvas.height)};
 }
 
-// Walks one side of a convex polygon from its top corner to its bottom corner,
-// giving for each row the bound that side sets on the covered pixels.
-class Chain {
-public:
-    Chain(const Fixed* v, int n, int top, int bottom, int step, int orientation)
-        : v_(v), n_(n), at_(top), bottom_(bottom), step_(step), orientation_(orientation) {}
-
-    // Narrows [left, right] to the pixels of row `y` (in 1/256) inside this side;
-    // edges wholly above y are passed for good. False when no pixel of the row is.
-    bool narrow(std::int64_t y, std::int64_t& left, std::int64_t& right) {
-        while (at_ != bottom_ && v_[next(at_)].y < y) at_ = next(at_);
-        for (int i = at_; i != bottom_ && v_[i].y <= y; i = next(i)) {
-            const int j = next(i);
-            const Fixed& p = step_ > 0 ? v_[i] : v_[j];
-            const Fixed& q = step_ > 0 ? v_[j] : v_[i];
-            if (p.x == q.x && p.y == q.y) continue;
-            const Edge e = edgeBetween(p, q, orientation_);
-            // E at pixel column X: a 256 X + (b y + c) >= ties.
-            const std::int64_t rest = e.b * y + e.c;
-            if (e.a > 0) {
-                left = std::max(left, ceilDiv(e.ties - rest, e.a * kFixedOne));
-            } else if (e.a < 0) {
-                right = std::min(right, floorDiv(rest - e.ties, -e.a * kFixedOne));
-            } else if (rest < e.ties) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    int next(int i) const { return step_ > 0 ? (i + 1 == n_ ? 0 : i + 1) : (i == 0 ? n_ - 1 : i - 1); }
-
-    const Fixed* v_;
-    int n_, at_, bottom_, step_, orientation_;
-};
-
 // A convex polygon with corners in order, `orientation` the sign of its area.
+// A row's pixels are those inside every edge that reaches the row's centre line.
+// Rows are worked a strip at a time, edge by edge, so that each edge is set up
+// once a strip and each row costs one division an edge that reaches it.
 void fillConvex(Canvas& canvas, const Fixed* v, int n, int orientation, Colour8 colour, bool blend) {
-    int top = 0, bottom = 0;
+    std::int64_t top = v[0].y, bottom = v[0].y;
     for (int i = 1; i < n; ++i) {
-        if (v[i].y < v[top].y) top = i;
-        if (v[i].y > v[bottom].y) bottom = i;
+        top = std::min(top, v[i].y);
+        bottom = std::max(bottom, v[i].y);
     }
     const Rows rows = rowsOf(canvas);
-    const int first = static_cast<int>(std::max<std::int64_t>(ceilDiv(v[top].y, kFixedOne), rows.first));
-    const int last = static_cast<int>(std::min<std::int64_t>(floorDiv(v[bottom].y, kFixedOne) + 1, rows.last));
-    Chain forward(v, n, top, bottom, 1, orientation), backward(v, n, top, bottom, -1, orientation);
-    for (int row = first; row < last; ++row) {
-        const std::int64_t y = std::int64_t{row} * kFixedOne;
-        std::int64_t left = 0, right = canvas.width - 1;
-        if (!forward.narrow(y, left, right) || !backward.narrow(y, left, right) || left > right) continue;
-        paintRun(canvas.pixels + std::int64_t{row} * canvas.width, static_cast<int>(left),
-                 static_cast<int>(right) + 1, colour, blend);
+    const int first = static_cast<int>(std::max<std::int64_t>(ceilDiv(top, kFixedOne), rows.first));
+    const int last = static_cast<int>(std::min<std::int64_t>(floorDiv(bottom, kFixedOne) + 1, rows.last));
+    constexpr int kStrip = 64;
+    std::int64_t left[kStrip], right[kStrip];
+    for (int from = first; from < last; from += kStrip) {
+        const int to = std::min(last, from + kStrip);
+        std::fill(left, left + (to - from), std::int64_t{0});
+        std::fill(right, right + (to - from), std::int64_t{canvas.width - 1});
+        for (int i = 0; i < n; ++i) {
+            const Fixed& p = v[i];
+            const Fixed& q = v[i + 1 == n ? 0 : i + 1];
+            if (p.x == q.x && p.y == q.y) continue;
+            const int begin = static_cast<int>(std::max<std::int64_t>(ceilDiv(std::min(p.y, q.y), kFixedOne), from));
+            const int end = static_cast<int>(std::min<std::int64_t>(floorDiv(std::max(p.y, q.y), kFixedOne) + 1, to));
+            if (begin >= end) continue;
+            const Edge e = edgeBetween(p, q, orientation);
+            // E at pixel column X: a 256 X + (b y + c) >= ties.
+            for (int row = begin; row < end; ++row) {
+                const std::int64_t rest = e.b * (std::int64_t{row} * kFixedOne) + e.c;
+                std::int64_t& l = left[row - from];
+                std::int64_t& r = right[row - from];
+                if (e.a > 0) {
+                    l = std::max(l, ceilDiv(e.ties - rest, e.a * kFixedOne));
+                } else if (e.a < 0) {
+                    r = std::min(r, floorDiv(rest - e.ties, -e.a * kFixedOne));
+                } else if (rest < e.ties) {
+                    r = -1;  // the row lies outside this horizontal edge
+                }
+            }
+        }
+        for (int row = from; row < to; ++row) {
+            if (left[row - from] > right[row - from]) continue;
+            paintRun(canvas.pixels + std::int64_t{row} * canvas.width, static_cast<int>(left[row - from]),
+                     static_cast<int>(right[row - from]) + 1, colour, blend);
+        }
     }
 }
 
