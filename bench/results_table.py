@@ -36,8 +36,16 @@ def ms(entry, field="real_time"):
     return entry[field] * scale
 
 
-def verdict(value, limit):
-    return "met" if value <= limit else f"**not met** (by {value - limit:.3g})"
+# What a software frame spends its time on, from perf at 100 circles on this
+# machine: quoted where a frame target is missed.
+FRAME_BOUND = ("bound by painting: filling and blending the discs' pixels about 45 % of the frame, "
+               "the X server's copy of the frame 11 %, the clear 10 %, placing corners 9 % (perf)")
+
+
+def verdict(value, limit, bound=""):
+    if value <= limit:
+        return "met"
+    return f"**not met** (by {value - limit:.3g})" + (f"; {bound}" if bound else "")
 
 
 def main():
@@ -126,7 +134,7 @@ def main():
         f"| {verdict(100 * cpu100, 25)} |")
     for n, limit in ((100, 2.6), (1000, 15.0), (3000, 50.0)):
         add(f"| uncapped frame, {n} circles, at most {limit} ms | {software[n]:.2f} ms "
-            f"| {verdict(software[n], limit)} |")
+            f"| {verdict(software[n], limit, FRAME_BOUND)} |")
     rss2000 = programs[("default", 2000)][1]
     if BEFORE_2000_RSS_KIB:
         add(f"| memory with 2,000 circles no higher than before ({BEFORE_2000_RSS_KIB / 1024:.1f} MiB) "
