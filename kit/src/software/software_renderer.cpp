@@ -14,8 +14,10 @@ namespace {
 
 // Below about this many pixels a frame takes a few milliseconds on one thread,
 // and bands would cost more CPU than they save time: each band prepares every
-// shape again. A sketch frame of 100 circles touches about a million.
-constexpr double kBandedPixels = 2e6;
+// shape again. A sketch frame of 100 circles touches about 1.7 million with its
+// clear, 2.7 million when every halo is at its largest at once; small frames
+// stay on one thread.
+constexpr double kBandedPixels = 3e6;
 // Measured: eight bands paint a frame of 1,000 or 3,000 circles about twice as
 // fast as one; more add little.
 constexpr unsigned kMostBands = 8;
