@@ -11,10 +11,6 @@ int frameBudgetMillis(float framesPerSecond) {
     return millis < static_cast<float>(INT_MAX) ? static_cast<int>(millis) : INT_MAX;
 }
 
-}  // namespace kit::detail
-
-namespace kit::detail {
-
 std::chrono::nanoseconds restOfFrameBudget(std::chrono::nanoseconds since,
                                            std::chrono::milliseconds budget, bool frameShown) {
     // No wait before the first frame: the window shows something at once.
