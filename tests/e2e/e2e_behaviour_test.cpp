@@ -310,5 +310,37 @@ TEST(Resize, NewCirclesTakeTheirColourFromTheNewSize) {
     EXPECT_TRUE(s.allSeen({{254, 254, 255}}));
 }
 
+
+// ---------------------------------------------------------------------------------
+// Servers the frames cannot be shared with, or that keep other pixels
+
+// A server without MIT-SHM (a display on another machine): frames go as plain
+// images, and show the same.
+TEST(Presenter, WithoutSharedMemoryFramesStillShow) {
+    Sketch s("1280x1024x24", {"-extension", "MIT-SHM"});
+    s.click(512, 384);
+    EXPECT_TRUE(s.allSeen({{127, 127, 255}}));
+    const auto f = s.waitForFrame([](const Image& i) { return i.count(kGrey, helpTextCells(768)) > 0; },
+                                  seconds(5));
+    ASSERT_TRUE(f) << "the help text never turned grey";
+    EXPECT_GE(f->count(kGrey, helpTextCells(768)), kTextPixels);
+}
+
+// 16-bit pixels, which the software renderer does not paint: OpenGL draws, and
+// the kit says so at its notice level.
+TEST(Presenter, ASixteenBitScreenFallsBackToOpenGL) {
+    Session s({EXIT_ORDER_PROGRAM, "--verbose"}, "1280x1024x16");
+    ASSERT_TRUE(pollUntil([&] { return s.program().out().find("draw 0\n") != std::string::npos; },
+                          seconds(20)))
+        << "no first draw; so far: " << s.program().out();
+    EXPECT_NE(s.program().out().find(
+                  "OF: OF_LOG_NOTICE: the window cannot show frames painted in memory; drawing through OpenGL\n"),
+              std::string::npos)
+        << s.program().out();
+    s.key("Escape");
+    const auto status = s.program().waitExit(seconds(10));
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the program " << describeStatus(status);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -353,8 +353,9 @@ void XClient::requestClose(Window window) {
 // ---------------------------------------------------------------------------------
 // Session
 
-Session::Session(const std::vector<std::string>& argv, const std::string& screen)
-    : xvfb_(screen), program_(argv) {
+Session::Session(const std::vector<std::string>& argv, const std::string& screen,
+                 const std::vector<std::string>& serverOptions)
+    : xvfb_(screen, serverOptions), program_(argv) {
     const auto window = x_.waitForTopLevel(seconds(20));
     if (!window) {
         const auto status = program_.waitExit(milliseconds(0));

@@ -138,8 +138,8 @@ private:
 // be read whole and given the keyboard focus.
 class Session {
 public:
-    explicit Session(const std::vector<std::string>& argv,
-                     const std::string& screen = "1280x1024x24");
+    explicit Session(const std::vector<std::string>& argv, const std::string& screen = "1280x1024x24",
+                     const std::vector<std::string>& serverOptions = {});
 
     Process& program() { return program_; }
     XClient& x() { return x_; }

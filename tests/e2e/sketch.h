@@ -58,8 +58,8 @@ inline bool onlyHelpText(const Image& f, const Rgb& textColour) {
 
 class Sketch : public Session {
 public:
-    explicit Sketch(const std::string& screen = "1280x1024x24")
-        : Session({CIRCLES_PROGRAM}, screen) {
+    explicit Sketch(const std::string& screen = "1280x1024x24", const std::vector<std::string>& serverOptions = {})
+        : Session({CIRCLES_PROGRAM}, screen, serverOptions) {
         // Releases are dropped until the first frame has been shown; the white
         // help text says it has.
         const auto first = waitForFrame(

@@ -6,8 +6,6 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,21 +27,6 @@ namespace {
 ofAppGlutWindow kitWindow;
 std::unique_ptr<PrivateXvfb> server;
 bool shown = false;
-
-// Mesa unloads its DRI driver when the display closes, and what the driver still
-// held in its globals then looks leaked to LeakSanitizer, from an unknown module.
-// Keeping it loaded to the end leaves those blocks reachable, as they are.
-void pinGlDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos) {
-                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 // Frames come from paint(), never from the toolkit: a redisplay it asks for on
 // its own (on mapping, on resizing) must neither draw nor swap.
@@ -71,7 +54,6 @@ public:
             FAIL() << e.what();
         }
         ofSetupOpenGL(&kitWindow, 1024, 768, OF_WINDOW);
-        pinGlDriver();
         // Only runAppViaInfiniteLoop registers the kit's callbacks; the tests need
         // the resize one, and a display callback freeglut insists on.
         glutDisplayFunc(noteShown);
@@ -162,6 +144,11 @@ Frame readBack() {
 }
 
 bool softwareRendererInstalled() { return softwareRenderer() != nullptr; }
+
+bool softwareFramesShared() {
+    const auto* software = softwareRenderer();
+    return software && software->framesShared();
+}
 
 Frame readBackOpenGL() {
     Frame frame;

@@ -71,6 +71,9 @@ Frame readBackOpenGL();
 
 // Whether the kit chose its software renderer for this window.
 bool softwareRendererInstalled();
+// Whether the software renderer's frames have reached the server through shared
+// memory (false where it is not installed).
+bool softwareFramesShared();
 
 // Resizes the window through the toolkit and waits until the kit has been told.
 bool resize(int width, int height);

@@ -110,6 +110,13 @@ TEST(KitWindow, ChoosesTheSoftwareRendererOnASoftwareRasteriserUnlessOpenGLIsFor
     const char* forced = std::getenv("KIT_RENDERER");
     const bool openGLForced = forced && std::string(forced) == "gl";
     EXPECT_EQ(render::softwareRendererInstalled(), !openGLForced) << "KIT_RENDERER=" << (forced ? forced : "");
+    if (openGLForced) return;
+    // Xvfb offers MIT-SHM: a frame shown as a plain image would mean attaching failed.
+    render::resetToStartup();
+    testApp app;
+    app.setup();
+    render::paint(app);
+    EXPECT_TRUE(render::softwareFramesShared());
 }
 
 TEST(KitWindow, FirstFrameAfterSetupIsBlackWithWhiteHelpText) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-PrivateXvfb::PrivateXvfb(const std::string& screen) {
+PrivateXvfb::PrivateXvfb(const std::string& screen, const std::vector<std::string>& options) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -18,8 +18,11 @@ PrivateXvfb::PrivateXvfb(const std::string& screen) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                      "-nolisten", "tcp", "-noreset"};
+        for (const auto& option : options) args.push_back(option.c_str());
+        args.push_back(nullptr);
+        execvp("Xvfb", const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);

@@ -4,11 +4,13 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class PrivateXvfb {
 public:
-    // Starts Xvfb on a free display number and points DISPLAY at it.
-    explicit PrivateXvfb(const std::string& screen = "1280x1024x24");
+    // Starts Xvfb on a free display number and points DISPLAY at it; `options`
+    // go on its command line (such as "-extension", "MIT-SHM" to leave one out).
+    explicit PrivateXvfb(const std::string& screen = "1280x1024x24", const std::vector<std::string>& options = {});
     ~PrivateXvfb();
     PrivateXvfb(const PrivateXvfb&) = delete;
     PrivateXvfb& operator=(const PrivateXvfb&) = delete;

@@ -3,13 +3,19 @@
 // (Whether it paints what llvmpipe paints is the render tests' business.)
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "software/band_painter.h"
 #include "software/raster.h"
+#include "software/snapped_fill.h"
+#include "software/vertex_snap.h"
 
 namespace {
 
@@ -121,6 +127,81 @@ TEST(FillPolygon, FarOutsideTheWindowCoversNothing) {
     }
 }
 
+// A circle a million pixels off whose rim still crosses the window: its top
+// corner lies 10 pixels above the window, and its two edges from there fall by
+// 0.03 pixels a pixel, so the 64 × 48 window lies wholly inside.
+TEST(FillPolygon, AFarCircleWhoseRimCrossesTheWindowIsClippedExactly) {
+    std::vector<float> xs, ys;
+    Frame frame(64, 48);
+    circle(32, 1e6f, 1e6f + 10, 100, xs, ys);
+    fill(frame.canvas(), xs, ys, {255, 255, 255, 127}, true);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(frame.at(x, y), 0x7F7F7Fu) << "(" << x << ", " << y << ")";
+    }
+    EXPECT_TRUE(frame.guardsIntact());
+}
+
+// Coordinates that are no number, infinite, or too large to clip draw nothing
+// (and, under the sanitizers, convert nothing out of range).
+TEST(Shapes, NotANumberOrInfinityDrawsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float huge = std::numeric_limits<float>::max();
+    std::vector<float> xs, ys;
+    struct Circle {
+        float x, y, r;
+    };
+    for (const Circle& c : {Circle{nan, 10, 5}, {10, nan, 5}, {10, 10, nan}, {inf, 10, 5}, {10, -inf, 5},
+                            {10, 10, inf}, {10, 10, huge}, {huge, huge, 1}}) {
+        Frame frame(32, 24);
+        circle(c.x, c.y, c.r, 100, xs, ys);
+        fill(frame.canvas(), xs, ys, kWhite, false);
+        EXPECT_EQ(frame.covered(), 0) << c.x << ", " << c.y << " radius " << c.r;
+        EXPECT_TRUE(frame.guardsIntact());
+    }
+    struct Line {
+        float x1, y1, x2, y2;
+    };
+    for (const Line& l : {Line{nan, 5, 20, 5}, {5, 5, 20, nan}, {5, 5, inf, 5}, {-inf, 5, inf, 5},
+                          {5, -inf, 5, inf}, {-huge, 5, huge, 5}, {5, huge, 5, -huge}}) {
+        for (const int width : {32, 1}) {  // a window of one pixel scales clip coordinates by 2
+            Frame frame(width, 24);
+            Canvas canvas = frame.canvas();
+            kit::detail::drawLine(canvas, l.x1, l.y1, l.x2, l.y2, kWhite, false);
+            EXPECT_EQ(frame.covered(), 0) << l.x1 << ", " << l.y1 << " to " << l.x2 << ", " << l.y2;
+            EXPECT_TRUE(frame.guardsIntact());
+        }
+    }
+}
+
+// Snapped polygons painted span by span where convex must cover exactly what
+// OpenGL's fan of triangles covers: blended, a pixel covered twice or missed
+// shows in its value.
+TEST(FillPolygon, SpanBySpanEqualsTheFanTriangleByTriangle) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const kit::detail::VertexSnap snap(48, 40);
+    const Colour8 half{255, 255, 255, 127};
+    for (int shape = 0; shape < 2000; ++shape) {
+        // Circles of every size and corner count, some past the edges, and
+        // random corner sets, which snapping may leave convex or not.
+        const int n = 3 + static_cast<int>(unit(random) * (shape % 2 ? 200 : 6));
+        const float cx = unit(random) * 60 - 6, cy = unit(random) * 52 - 6, r = unit(random) * unit(random) * 40;
+        std::vector<kit::detail::Fixed> corners;
+        for (int i = 0; i < n; ++i) {
+            const double angle = 2 * std::numbers::pi * i / n;
+            const float x = shape % 3 ? cx + r * static_cast<float>(std::cos(angle)) : unit(random) * 48;
+            const float y = shape % 3 ? cy + r * static_cast<float>(std::sin(angle)) : unit(random) * 40;
+            corners.push_back(snap(x, y));
+        }
+        Frame spans(48, 40), fan(48, 40);
+        Canvas a = spans.canvas(), b = fan.canvas();
+        kit::detail::fillSnappedPolygon(a, corners.data(), n, half, true);
+        kit::detail::fillTriangleFan(b, corners.data(), n, half, true);
+        ASSERT_TRUE(spans == fan) << "shape " << shape << ", " << n << " corners\n"
+                                  << spans.picture() << "\n" << fan.picture();
+    }
+}
+
 // A circle reaching past all four edges: clipped, it must still cover every
 // pixel exactly once (a pixel blended twice or missed shows in its value).
 TEST(FillPolygon, StraddlingEveryEdgeCoversEachPixelOnce) {
@@ -195,6 +276,28 @@ TEST(Bands, PaintingInBandsEqualsPaintingWhole) {
     }
 }
 
+// The pool paints every band of every frame once, whatever the height, and the
+// frame is done when paint returns.
+TEST(Bands, ThePoolPaintsEveryRowOnceAFrame) {
+    for (const int bands : {1, 3, 8}) {
+        kit::detail::BandPainter painter(bands);
+        for (int frame = 0; frame < 300; ++frame) {
+            const int height = 1 + (frame * 37) % 200;
+            std::vector<std::atomic<int>> painted(static_cast<std::size_t>(height));
+            painter.paint(height, [&](int first, int last) {
+                ASSERT_LE(0, first);
+                ASSERT_LE(first, last);
+                ASSERT_LE(last, height);
+                for (int row = first; row < last; ++row) painted[static_cast<std::size_t>(row)]++;
+            });
+            for (int row = 0; row < height; ++row) {
+                ASSERT_EQ(painted[static_cast<std::size_t>(row)].load(), 1)
+                    << bands << " bands, frame " << frame << " of height " << height << ", row " << row;
+            }
+        }
+    }
+}
+
 // A blended pixel: each channel round(source × a / 255) + round(destination ×
 // (255 - a) / 255), as llvmpipe blends an 8-bit frame buffer.
 TEST(Blending, ExactValues) {
@@ -253,6 +356,13 @@ TEST(Text, GlyphsAreClippedAtEveryEdge) {
         {1, 7, "A", 3},       // row 6 is lost
         {-50, -50, "AAAA", 0},
         {1, 3, "A\nA\nA", 6 + 6 + 0},  // the third line falls below the canvas
+        // Too far to show, or no place at all: nothing, and nothing converted out of range.
+        {1e10f, 3, "A", 0},
+        {-1e10f, 3, "AAA", 0},
+        {1, 1e10f, "A", 0},
+        {1, -1e10f, "A", 0},
+        {std::numeric_limits<float>::quiet_NaN(), 3, "A", 0},
+        {1, std::numeric_limits<float>::infinity(), "A", 0},
     };
     for (const Case& c : cases) {
         Frame frame(10, 6);

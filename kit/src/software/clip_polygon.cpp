@@ -6,17 +6,6 @@ namespace kit::detail {
 
 namespace {
 
-// Signed distance to plane p, as draw's dot4 of the clip position and the plane
-// rounds it: the zero terms are exact, one rounding remains.
-float distance(ClipCorner c, int plane) {
-    switch (plane) {
-        case 0: return -c.x + 1.f;
-        case 1: return c.x + 1.f;
-        case 2: return -c.y + 1.f;
-        default: return c.y + 1.f;
-    }
-}
-
 bool differentSigns(float a, float b) { return a * b <= 0.f && a - b != 0.f; }
 
 // The corner where the edge from `outside` to `inside` meets the plane.
@@ -36,10 +25,10 @@ int clipPolygon(const ClipCorner* in, int n, unsigned planes, ClipCorner* out, C
         ClipCorner* to = lists[which];
         int count = 0;
         ClipCorner previous = from[0];
-        float previousDistance = distance(previous, plane);
+        float previousDistance = clipDistance(previous, plane);
         for (int i = 1; i <= n; ++i) {
             const ClipCorner corner = from[i == n ? 0 : i];
-            const float d = distance(corner, plane);
+            const float d = clipDistance(corner, plane);
             if (count + 2 > capacity) return 0;
             if (!(previousDistance < 0.f)) to[count++] = previous;
             if (differentSigns(d, previousDistance)) {

@@ -3,6 +3,7 @@
 // it adds snap where Mesa's do.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kit::detail {
@@ -11,6 +12,22 @@ struct ClipCorner {
     float x, y;          // clip coordinates, w = 1
     bool made = false;   // by the clipper, on a window edge
 };
+
+// Signed distance to plane p (of the four below), as draw's dot4 of the clip
+// position and the plane rounds it: the zero terms are exact, one rounding remains.
+inline float clipDistance(ClipCorner c, int plane) {
+    switch (plane) {
+        case 0: return -c.x + 1.f;
+        case 1: return c.x + 1.f;
+        case 2: return -c.y + 1.f;
+        default: return c.y + 1.f;
+    }
+}
+
+// False for a coordinate that is not a number, infinite, or so far out that the
+// clipper's differences could overflow; a shape with one is not drawn (OpenGL
+// leaves such a picture undefined).
+inline bool clippable(float c) { return std::fabs(c) <= 0x1p100f; }
 
 // Which of the planes x <= w, x >= -w, y <= w, y >= -w the corner lies outside.
 inline unsigned outcode(ClipCorner c) {

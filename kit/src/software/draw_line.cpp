@@ -23,15 +23,6 @@ struct Point {
     float x, y;
 };
 
-float clipDistance(ClipCorner c, int plane) {
-    switch (plane) {
-        case 0: return -c.x + 1.f;
-        case 1: return c.x + 1.f;
-        case 2: return -c.y + 1.f;
-        default: return c.y + 1.f;
-    }
-}
-
 // The parallelogram of window points (x, y) from v1 to v2, one pixel across.
 void setupLine(Canvas& canvas, Point v1, Point v2, Colour8 colour, bool blend) {
     float dx = v1.x - v2.x, dy = v1.y - v2.y;
@@ -151,6 +142,7 @@ void setupLine(Canvas& canvas, Point v1, Point v2, Colour8 colour, bool blend) {
 void drawLine(Canvas& canvas, float x1, float y1, float x2, float y2, Colour8 colour, bool blend) {
     const VertexSnap snap(canvas.width, canvas.height);
     ClipCorner a{snap.clipX(x1), snap.clipY(y1)}, b{snap.clipX(x2), snap.clipY(y2)};
+    if (!clippable(a.x) || !clippable(a.y) || !clippable(b.x) || !clippable(b.y)) return;
     const unsigned codeA = outcode(a), codeB = outcode(b);
     if (codeA & codeB) return;
     float t0 = 0, t1 = 0;

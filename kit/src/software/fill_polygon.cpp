@@ -53,12 +53,11 @@ std::int64_t cross(const Fixed& o, const Fixed& p, const Fixed& q) {
     return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
 }
 
-// Rows of the canvas a fill may touch.
-struct Rows {
-    int first, last;  // half-open
-};
-Rows rowsOf(const Canvas& canvas) {
-    return {std::max(canvas.rowBegin, 0), std::min(canvas.rowEnd, canvas.height)};
+// The sign of the area the fan of v[0..n) encloses: 1, -1, or 0 for none.
+int orientationOf(const Fixed* v, int n) {
+    std::int64_t area = 0;
+    for (int i = 1; i + 1 < n; ++i) area += cross(v[0], v[i], v[i + 1]);
+    return area > 0 ? 1 : (area < 0 ? -1 : 0);
 }
 
 // A convex polygon with corners in order, `orientation` the sign of its area.
@@ -161,15 +160,12 @@ void fillTriangleFan(Canvas& canvas, const Fixed* v, int n, Colour8 colour, bool
 }
 
 void fillConvexPolygon(Canvas& canvas, const Fixed* v, int n, Colour8 colour, bool blend) {
-    std::int64_t area = 0;
-    for (int i = 1; i + 1 < n; ++i) area += cross(v[0], v[i], v[i + 1]);
-    if (area != 0) fillConvex(canvas, v, n, area > 0 ? 1 : -1, colour, blend);
+    const int orientation = orientationOf(v, n);
+    if (orientation != 0) fillConvex(canvas, v, n, orientation, colour, blend);
 }
 
 void fillSnappedPolygon(Canvas& canvas, const Fixed* v, int n, Colour8 colour, bool blend) {
-    std::int64_t area = 0;
-    for (int i = 1; i + 1 < n; ++i) area += cross(v[0], v[i], v[i + 1]);
-    const int orientation = area > 0 ? 1 : (area < 0 ? -1 : 0);
+    const int orientation = orientationOf(v, n);
     if (orientation != 0 && convexOnce(v, n, orientation)) {
         fillConvex(canvas, v, n, orientation, colour, blend);
     } else {
@@ -229,9 +225,7 @@ void fillFan(Canvas& canvas, const VertexSnap& snap, const ClipCorner* clip, int
     const int count = clipPolygon(clip, n, any, clipped, scratch, kClipCapacity);
     Fixed rim[kClipCapacity];
     for (int i = 0; i < count; ++i) rim[i] = snapCorner(snap, clipped[i]);
-    std::int64_t area = 0;
-    for (int i = 1; i + 1 < count; ++i) area += cross(rim[0], rim[i], rim[i + 1]);
-    const int orientation = area > 0 ? 1 : (area < 0 ? -1 : 0);
+    const int orientation = orientationOf(rim, count);
     if (count >= 3 && orientation != 0 && convexOnce(rim, count, orientation)) {
         fillConvex(canvas, rim, count, orientation, colour, blend);
     } else {
@@ -243,6 +237,9 @@ void fillFan(Canvas& canvas, const VertexSnap& snap, const ClipCorner* clip, int
 
 void fillPolygon(Canvas& canvas, const float* xs, const float* ys, int n, Colour8 colour, bool blend) {
     const VertexSnap snap(canvas.width, canvas.height);
+    for (int i = 0; i < n; ++i) {
+        if (!clippable(snap.clipX(xs[i])) || !clippable(snap.clipY(ys[i]))) return;
+    }
     // A fan of many corners is painted as consecutive smaller fans from the same
     // corner 0, which together hold exactly its triangles.
     ClipCorner corners[kChunkCorners];

@@ -9,6 +9,14 @@
 
 namespace kit::detail {
 
+// The rows of the canvas that drawing may touch: its band, within the frame.
+struct Rows {
+    int first, last;  // half-open
+};
+inline Rows rowsOf(const Canvas& canvas) {
+    return {std::max(canvas.rowBegin, 0), std::min(canvas.rowEnd, canvas.height)};
+}
+
 inline std::uint32_t packed(Colour8 c) {
     return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
 }

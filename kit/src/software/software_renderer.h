@@ -37,6 +37,8 @@ public:
 
     // The frame as last painted: for tests, which read it back.
     const Canvas& canvas() const { return canvas_; }
+    // Whether frames reach the server through shared memory, so far.
+    bool framesShared() const { return presenter_->sharedMemory(); }
 
 private:
     struct Shape {

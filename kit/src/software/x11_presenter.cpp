@@ -78,7 +78,9 @@ X11Presenter::X11Presenter(std::unique_ptr<Handles> handles) : x_(std::move(hand
 // The presenter lives as long as the kit's renderer, to the process's static
 // clean-up, when the toolkit has already closed the display: nothing here may
 // talk to the server. The server frees what the connection held when it closes,
-// and the segment, already marked for removal, goes with the process.
+// and the segment, already marked for removal, goes with the process. (A
+// renderer replaced while the display is open, as tests replace theirs, leaves
+// the server attached to its segment until then.)
 X11Presenter::~X11Presenter() { release(false); }
 
 void X11Presenter::release(bool detach) {
@@ -117,12 +119,12 @@ std::uint32_t* X11Presenter::frame(int width, int height) {
                                                  : reinterpret_cast<char*>(-1);
             segment.readOnly = False;
             if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
-                image->data = segment.shmaddr;
-                const bool attached = attach(display, segment);
-                // Marked for removal now, the segment goes when both sides detach,
-                // however the program ends.
+                // Marked for removal before the server is asked to attach it (Linux
+                // lets it still), the segment goes when both sides have detached,
+                // however and whenever the program ends.
                 shmctl(segment.shmid, IPC_RMID, nullptr);
-                if (attached) {
+                image->data = segment.shmaddr;
+                if (attach(display, segment)) {
                     image->obdata = reinterpret_cast<char*>(&segment);
                     x_->image = image;
                     width_ = width, height_ = height;

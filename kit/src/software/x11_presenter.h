@@ -24,6 +24,8 @@ public:
     // the memory may be painted again.
     void present();
 
+    // Whether frames go through shared memory: while the server offers it and
+    // attaching has not failed.
     bool sharedMemory() const { return shm_; }
 
 private:
