@@ -22,6 +22,9 @@ namespace {
 
 ofAppGlutWindow* window = nullptr;
 testApp* app = nullptr;
+// One for every run: the server keeps a replaced renderer's frame memory
+// attached until the connection closes.
+std::shared_ptr<ofBaseRenderer> software;
 
 // Places n circles, then draws with the given renderer. The kit's display passes
 // count the frames during placement; they draw nothing, which keeps placing
@@ -59,12 +62,11 @@ void BM_GLFrame(benchmark::State& state) {
 }
 
 void BM_SoftwareFrame(benchmark::State& state) {
-    auto software = kit::detail::SoftwareRenderer::forCurrentWindow();
     if (!software) {
         state.SkipWithError("the window cannot take frames painted in memory");
         return;
     }
-    prepare(static_cast<int>(state.range(0)), std::move(software));
+    prepare(static_cast<int>(state.range(0)), software);
     frames(state, [] {});
 }
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         app->setup();
         ofSetVerticalSync(false);
         benchmark::AddCustomContext("gl_renderer", bench::glString(GL_RENDERER));
+        software = kit::detail::SoftwareRenderer::forCurrentWindow();
 
         benchmark::RegisterBenchmark("BM_BareGLFrame", BM_BareGLFrame)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         kit::testing::useApp(nullptr);
+        kit::testing::useRenderer(std::make_shared<ofNullRenderer>());
+        software.reset();
         glutExit();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_frame: %s\n", error.what());

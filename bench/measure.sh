@@ -7,8 +7,8 @@
 #
 # REPETITIONS (default 10; twice that for the frames) and PROGRAM_SECONDS (default
 # 20) tune the run; the table quotes medians of the repetitions. Needs Xvfb,
-# xdotool, xwininfo, /usr/bin/time and python3 (tools/install-deps.sh --test
-# installs the Debian ones).
+# xdotool, xwininfo, /usr/bin/time and python3 (tools/install-deps.sh --bench
+# installs them).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +18,7 @@ seconds=${PROGRAM_SECONDS:-20}
 results=$root/bench/RESULTS.md
 
 missing() {
-    echo "measure.sh: $1 is missing (tools/install-deps.sh --test installs it)" >&2
+    echo "measure.sh: $1 is missing (tools/install-deps.sh --bench installs it)" >&2
     exit 1
 }
 for tool in Xvfb xdotool xwininfo python3; do

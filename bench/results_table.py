@@ -36,10 +36,19 @@ def ms(entry, field="real_time"):
     return entry[field] * scale
 
 
-# What a software frame spends its time on, from perf at 100 circles on this
-# machine: quoted where a frame target is missed.
-FRAME_BOUND = ("bound by painting: filling and blending the discs' pixels about 45 % of the frame, "
+# What a software frame of 100 circles spends its time on, from perf on this
+# machine: quoted where that frame's target is missed.
+PAINT_BOUND = ("bound by painting: filling and blending the discs' pixels about 45 % of the frame, "
                "the X server's copy of the frame 11 %, the clear 10 %, placing corners 9 % (perf)")
+
+
+def frame_bound(n, update_and_overlap):
+    """What bounds an uncapped software frame of n circles: painting at 100; past
+    that, the sketch's own update pass, whose overlap test grows as n squared."""
+    if n <= 100:
+        return PAINT_BOUND
+    return (f"bound by the sketch's update pass and overlap test ({update_and_overlap:.1f} ms of it, "
+            "on one thread), the rest painting in up to eight bands")
 
 
 def verdict(value, limit, bound=""):
@@ -134,7 +143,7 @@ def main():
         f"| {verdict(100 * cpu100, 25)} |")
     for n, limit in ((100, 2.6), (1000, 15.0), (3000, 50.0)):
         add(f"| uncapped frame, {n} circles, at most {limit} ms | {software[n]:.2f} ms "
-            f"| {verdict(software[n], limit, FRAME_BOUND)} |")
+            f"| {verdict(software[n], limit, frame_bound(n, median(sketch, f'BM_UpdateAndOverlapTest/{n}')))} |")
     rss2000 = programs[("default", 2000)][1]
     if BEFORE_2000_RSS_KIB:
         add(f"| memory with 2,000 circles no higher than before ({BEFORE_2000_RSS_KIB / 1024:.1f} MiB) "

@@ -153,4 +153,59 @@ INSTANTIATE_TEST_SUITE_P(
                       Recipe{"tiny_window", 12, 200, 100, true, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the extension loader failed, GLEW's entry points past OpenGL 1.1 stay
+// null and the OpenGL renderer takes its plain roads: glDrawElements, a raster
+// position moved by an empty bitmap, the default blend equation. Pixels stay
+// the same, text half outside the window included.
+class WithoutLoadedEntryPoints {
+public:
+    WithoutLoadedEntryPoints()
+        : windowPos_(glWindowPos2f), drawRange_(glDrawRangeElements), blendEquation_(glBlendEquation) {
+        glWindowPos2f = nullptr;
+        glDrawRangeElements = nullptr;
+        glBlendEquation = nullptr;
+    }
+    ~WithoutLoadedEntryPoints() {
+        glWindowPos2f = windowPos_;
+        glDrawRangeElements = drawRange_;
+        glBlendEquation = blendEquation_;
+    }
+    WithoutLoadedEntryPoints(const WithoutLoadedEntryPoints&) = delete;
+    WithoutLoadedEntryPoints& operator=(const WithoutLoadedEntryPoints&) = delete;
+
+private:
+    PFNGLWINDOWPOS2FPROC windowPos_;
+    PFNGLDRAWRANGEELEMENTSPROC drawRange_;
+    PFNGLBLENDEQUATIONPROC blendEquation_;
+};
+
+TEST(EqualityWithoutExtensions, OpenGLRendererPaintsWhatPlainOpenGLPaints) {
+    if (render::softwareRendererInstalled()) GTEST_SKIP() << "the software renderer calls no OpenGL to draw";
+    const Recipe recipe{"without_extensions", 13, 600, 100, true, 1024, 768};
+    ASSERT_TRUE(render::resize(recipe.width, recipe.height));
+    Scene scene = makeScene(recipe);
+    // Text starting left of, right of, below and above the window, and inside it,
+    // among the shapes and on top of them.
+    const float textAt[][2] = {{-30.5f, 300}, {1000.25f, 400}, {40, 775}, {500, 3}, {200.75f, 500.5f}};
+    for (const auto& [x, y] : textAt) {
+        const auto middle = scene.shapes.begin() + static_cast<std::ptrdiff_t>(scene.shapes.size() / 2);
+        const Shape text{Shape::kText, x, y, 0, 0, 250, 240, 10, 255, "Click to add circles"};
+        scene.shapes.insert(middle, text);
+        scene.shapes.push_back(text);
+    }
+
+    render::Frame kit;
+    {
+        const WithoutLoadedEntryPoints plain;
+        prepareKit(scene);
+        render::DrawingApp app([&] { drawThroughKit(scene); });
+        kit = render::paint(app);
+    }
+    render::scribbleOpenGL();
+    drawReference(scene, kit::testing::unitCircle(), recipe.width, recipe.height);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const render::Frame reference = render::readBackOpenGL();
+    EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
+}
+
 }  // namespace

@@ -9,7 +9,8 @@
 // one update(), then runs the toolkit's loop. Each idle pass sleeps out the frame
 // budget (once a frame has been shown), calls update() and asks for a redisplay;
 // each display pass clears to the background, sets a one-unit-per-pixel projection
-// (origin top-left, y down), calls draw(), swaps and only then counts the frame.
+// (origin top-left, y down), calls draw(), shows the frame (swaps buffers, or
+// presents the software renderer's memory) and only then counts it.
 //
 // Escape (27) pressed ends the process with exit(0); so does closing the window,
 // or another client destroying it. An ending the kit did not start (the app's own
@@ -30,13 +31,12 @@ struct GlutWindowAccess;
 enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 
 // Special keys arrive as the toolkit's code with this bit set, so none of them
-// can be mistaken for a character code.
+// can be mistaken for a character code. A character key's release arrives as the
+// code its press did, whatever Control or Shift did while it was held.
 constexpr int OF_KEY_MODIFIER = 0x100;
 constexpr int OF_KEY_ESC = 27;
 constexpr int OF_KEY_BACKSPACE = 8;
 constexpr int OF_KEY_DEL = 127;  // Delete, and keypad Delete, which the toolkit calls special
-// A character key's release arrives as the code its press did, whatever Control
-// or Shift did while it was held.
 
 // What the kit needs of a window. The kit holds the current one but never owns it.
 class ofAppBaseWindow {
@@ -72,8 +72,9 @@ public:
     // previous one up to it. 0: no wait.
     std::chrono::milliseconds frameBudget() const { return frameBudget_; }
 
-    // One display pass without the swap and without counting a frame; the
-    // picture stays in the back buffer. For tests and benchmarks.
+    // One display pass that neither shows nor counts the frame; the picture
+    // stays where the renderer paints it (the back buffer, or memory). For tests
+    // and benchmarks.
     void paint(ofBaseApp& app);
 
     // Logs and ends the process with status 0.

@@ -18,8 +18,6 @@ public:
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
 
-    int bands() const { return bands_; }
-
     // Calls paint(rowBegin, rowEnd) once for each band of [0, height), every band
     // at the same time, and returns when all are painted.
     void paint(int height, const std::function<void(int, int)>& paint);

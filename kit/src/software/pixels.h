@@ -28,24 +28,12 @@ inline std::uint32_t scalePair(std::uint32_t pair, std::uint32_t a) {
     return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA: source × a + destination × (255 − a),
-// each product rounded to a byte, the sum saturated.
-inline std::uint32_t blendPixel(std::uint32_t source, std::uint32_t alpha, std::uint32_t destination) {
-    const std::uint32_t inverse = 255 - alpha;
-    const std::uint32_t rb = scalePair(source & 0x00FF00FFu, alpha) +
-                             scalePair(destination & 0x00FF00FFu, inverse);
-    const std::uint32_t g = scalePair((source >> 8) & 0xFFu, alpha) +
-                            scalePair((destination >> 8) & 0xFFu, inverse);
-    // Each sum is at most 255 + 0 when rounding both ways cannot overflow; keep
-    // the saturation anyway, as the blend unit saturates.
-    const std::uint32_t r = std::min<std::uint32_t>(rb >> 16, 255), b = std::min<std::uint32_t>(rb & 0x1FFu, 255);
-    return (r << 16) | (std::min<std::uint32_t>(g, 255) << 8) | b;
-}
-
-// One colour at one alpha blended over pixel after pixel. The source's share is
-// the same for every pixel, and each channel's sum is at most
-// round(255 a / 255) + round(255 (255 - a) / 255) = 255, so blendPixel's
-// saturation never acts and the three channels add without carries.
+// One colour at one alpha blended over pixel after pixel, as GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA blends: source × a + destination × (255 − a), each
+// product rounded to a byte. The source's share is the same for every pixel, and
+// each channel's sum is at most round(255 a / 255) + round(255 (255 - a) / 255)
+// = 255, so the blend unit's saturation never acts and the three channels add
+// without carries.
 class BlendOver {
 public:
     BlendOver(std::uint32_t source, std::uint32_t alpha)

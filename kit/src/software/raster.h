@@ -71,7 +71,7 @@ struct BitmapFont {
 };
 
 // Reads the font out of freeglut by drawing every glyph into the back buffer of
-// the current OpenGL context (at least 64 × 64 pixels) and reading it back, with
+// the current OpenGL context (at least 32 × 32 pixels) and reading it back, with
 // OpenGL 1.1 calls only; leaves the GL state as it was, the back buffer's
 // contents aside.
 BitmapFont captureBitmapFont();
