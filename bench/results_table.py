@@ -36,19 +36,15 @@ def ms(entry, field="real_time"):
     return entry[field] * scale
 
 
-# What a software frame of 100 circles spends its time on, from perf on this
-# machine: quoted where that frame's target is missed.
-PAINT_BOUND = ("bound by painting: filling and blending the discs' pixels about 45 % of the frame, "
-               "the X server's copy of the frame 11 %, the clear 10 %, placing corners 9 % (perf)")
-
-
-def frame_bound(n, update_and_overlap):
-    """What bounds an uncapped software frame of n circles: painting at 100; past
-    that, the sketch's own update pass, whose overlap test grows as n squared."""
-    if n <= 100:
-        return PAINT_BOUND
-    return (f"bound by the sketch's update pass and overlap test ({update_and_overlap:.1f} ms of it, "
-            "on one thread), the rest painting in up to eight bands")
+def frame_bound(frame, empty_frame, update_and_overlap):
+    """What bounds an uncapped software frame, from this run's own
+    figures: what a frame of no circles costs (the clear of the whole frame and
+    the server's copy of it, both bound by memory), the sketch's update pass and
+    overlap test (on one thread, growing as n squared), and the rest, painting."""
+    painting = frame - empty_frame - update_and_overlap
+    return (f"a frame of no circles (clearing the frame in memory and the X server's copy of it) "
+            f"takes {empty_frame:.2f} ms of it, the sketch's update pass and overlap test "
+            f"{update_and_overlap:.2f} ms, filling and blending the shapes the other {painting:.2f} ms")
 
 
 def verdict(value, limit, bound=""):
@@ -141,9 +137,12 @@ def main():
     add(f"| whole program, no circles, at most 10 % of a core | {100 * cpu0:.1f} % | {verdict(100 * cpu0, 10)} |")
     add(f"| whole program, 100 circles, at most 25 % of a core | {100 * cpu100:.1f} % "
         f"| {verdict(100 * cpu100, 25)} |")
+    def bound(n):
+        return frame_bound(software[n], software[0], median(sketch, f"BM_UpdateAndOverlapTest/{n}"))
+
     for n, limit in ((100, 2.6), (1000, 15.0), (3000, 50.0)):
         add(f"| uncapped frame, {n} circles, at most {limit} ms | {software[n]:.2f} ms "
-            f"| {verdict(software[n], limit, frame_bound(n, median(sketch, f'BM_UpdateAndOverlapTest/{n}')))} |")
+            f"| {verdict(software[n], limit, bound(n))} |")
     rss2000 = programs[("default", 2000)][1]
     if BEFORE_2000_RSS_KIB:
         add(f"| memory with 2,000 circles no higher than before ({BEFORE_2000_RSS_KIB / 1024:.1f} MiB) "
