@@ -352,6 +352,18 @@ TEST_F(Sketch, TextInATranslucentColourPaintsNothing) {
     }
 }
 
+// Drawing outside a display pass, as an update or an input handler might, shows
+// nowhere: the next pass starts from a cleared frame.
+TEST_F(Sketch, ShapesDrawnOutsideADisplayPassShowNowhere) {
+    ofSetColor(255, 0, 0);
+    ofDrawBitmapString("drawn in update", 100, 100);
+    ofCircle(500, 400, 100);
+    ofLine(0, 0, 1000, 700);
+    render::DrawingApp nothing([] {});
+    const Frame frame = render::paint(nothing);
+    EXPECT_TRUE(litIn(frame, 0, frame.width).empty()) << litIn(frame, 0, frame.width);
+}
+
 // The baseline is height − 20 whatever the height, even where that puts the text
 // partly or wholly above the window's top edge.
 TEST_F(Sketch, HelpTextFollowsTheWindowHeight) {

@@ -66,7 +66,7 @@ void GLRenderer::addIndices(unsigned mode, std::uint32_t count) {
 
 void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& color,
                             const ofUnitCircle& unit) {
-    if (!shown_ || unit.resolution < 3) return;
+    if (!inFrame_ || unit.resolution < 3) return;
     const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     // The closing corner repeats the first and adds nothing to an indexed polygon.
@@ -85,7 +85,7 @@ void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& 
 }
 
 void GLRenderer::drawLine(float x1, float y1, float x2, float y2, const ofFloatColor& color) {
-    if (!shown_) return;
+    if (!inFrame_) return;
     const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     Vertex a = proto, b = proto;
@@ -111,7 +111,7 @@ void GLRenderer::moveRasterPosition(float x, float y) {
 
 void GLRenderer::drawBitmapString(const std::string& text, float x, float y,
                                   const ofFloatColor& color) {
-    if (!shown_) return;
+    if (!inFrame_) return;
     // Text paints over everything recorded before it.
     flush();
     // The raster position latches the colour.

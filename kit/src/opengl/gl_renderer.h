@@ -44,6 +44,8 @@ private:
     std::vector<Run> runs_;
     int height_ = 0;
     bool blending_ = false;
+    // Between beginFrame and endFrame of a frame that is shown. Shapes drawn
+    // outside (in an update, say) are dropped, as the next clear would cover them.
     bool inFrame_ = false;
     // Whether this frame is painted and shown at all (see frame_limit.h).
     bool shown_ = true;
