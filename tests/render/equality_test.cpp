@@ -1,8 +1,8 @@
 // The kit's renderer against the plainest drawing OpenGL offers: the same random
 // scenes, drawn both ways in the same window. The OpenGL renderer must leave the
 // frame buffer identical byte for byte, whatever it does for speed. The software
-// renderer must cover exactly the pixels OpenGL covers with every polygon and
-// glyph, blend within one unit, and draw lines that differ at most at their ends.
+// renderer must cover exactly the pixels OpenGL covers with every polygon, line
+// and glyph, and blend within one unit.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -101,16 +101,15 @@ TEST_P(Equality, KitRendererPaintsWhatPlainOpenGLPaints) {
     if (render::softwareRendererInstalled()) {
         const render::FrameDifference d = render::compareWithReference(kit, reference, scene);
         std::cout << recipe.name << ": " << d.summary() << '\n';
-        // Every polygon and glyph covers OpenGL's pixels; blending rounds within
-        // one unit, and with it off nothing rounds at all.
+        // Every polygon, line and glyph covers OpenGL's pixels, line ends
+        // included; blending rounds within one unit, and with it off nothing
+        // rounds at all.
         EXPECT_EQ(d.awayFromLines, 0) << d.summary() << '\n' << d.examples;
+        EXPECT_EQ(d.atLineEnds, 0) << d.summary();
+        EXPECT_EQ(d.alongLines, 0) << d.summary();
         if (!recipe.blending) {
             EXPECT_EQ(d.byOne, 0) << d.summary();
         }
-        // A line's end pixel may fall on the other side of a tie; its middle
-        // follows OpenGL's rule, as llvmpipe does but for a rare rounding.
-        EXPECT_LE(d.atLineEnds, 2 * d.lines) << d.summary();
-        EXPECT_LE(d.alongLines, d.lines / 20) << d.summary();
         EXPECT_TRUE(again.rgba == kit.rgba) << "the second frame differs from the first";
     } else {
         EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
