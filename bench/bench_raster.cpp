@@ -5,23 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "colour_bytes.h"
 #include "kit/testing.h"
 #include "scene.h"
+#include "software/band_painter.h"
 #include "software/raster.h"
+#include "software/software_renderer.h"
 
 namespace {
 
 using kit::detail::Canvas;
 using kit::detail::Colour8;
-
-Colour8 toColour8(const ofFloatColor& c) {
-    using kit::detail::toByte;
-    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-}
+using kit::detail::toColour8;
 
 // One shape as the software renderer receives it, corners already computed.
 struct Shape {
@@ -101,20 +97,16 @@ void BM_SketchFrame(benchmark::State& state) {
     state.counters["shapes"] = static_cast<double>(shapes.size());
 }
 
-// The same frame cut into range(1) bands of rows, each painted by a thread of
-// its own that goes through every shape: whether that would pay. The threads
-// are started each frame, as the simplest way a renderer could do it.
+// The same frame cut into range(1) bands of rows, painted by the renderer's pool
+// of threads, each band going through every shape: what bands gain in time and
+// cost in CPU, which sets the size of frame the renderer starts them for.
 void BM_SketchFrameInBands(benchmark::State& state) {
     const std::vector<Shape> shapes = sketchFrame(static_cast<int>(state.range(0)));
-    const int bands = static_cast<int>(state.range(1));
+    kit::detail::BandPainter bands(static_cast<int>(state.range(1)));
     std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+    const auto band = [&](int first, int last) { paint({pixels.data(), kWidth, kHeight, first, last}, shapes); };
     for (auto _ : state) {
-        std::vector<std::jthread> threads;
-        for (int b = 0; b < bands; ++b) {
-            const int first = kHeight * b / bands, last = kHeight * (b + 1) / bands;
-            threads.emplace_back([&, first, last] { paint({pixels.data(), kWidth, kHeight, first, last}, shapes); });
-        }
-        threads.clear();
+        bands.paint(kHeight, band);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
@@ -126,10 +118,10 @@ void circleCounts(benchmark::internal::Benchmark* b) {
 }
 
 void bandCounts(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 3000}) {
+    for (int n : {100, 1000, 3000}) {
         for (int bands : {1, 2, 4, 8, 15}) b->Args({n, bands});
     }
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 BENCHMARK(BM_SketchFrame)->Apply(circleCounts);

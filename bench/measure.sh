@@ -29,7 +29,7 @@ done
 configure=(-S "$root" -B "$build")
 [[ -f $build/CMakeCache.txt ]] || configure+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 cmake "${configure[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target circles bench_sketch bench_frame bench_loop \
+cmake --build "$build" -j "$(nproc)" --target circles bench_sketch bench_raster bench_frame bench_loop \
     render_equality_test
 
 work=$(mktemp -d)
@@ -50,6 +50,8 @@ aggregate=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_
            --benchmark_out_format=json)
 echo "== update and overlap test"
 "$build/bench/bench_sketch" "${aggregate[@]}" --benchmark_out="$work/sketch.json"
+echo "== painting in memory, on one thread and in bands"
+"$build/bench/bench_raster" "${aggregate[@]}" --benchmark_min_time=0.1 --benchmark_out="$work/raster.json"
 echo "== frames"
 # Repetitions of different benchmarks interleave, so that a burst of load from
 # elsewhere on the machine does not fall on one benchmark only.
@@ -154,7 +156,7 @@ for renderer in "" gl; do
     programs+=("${renderer:-default}" 2000 "$cpu" "$rss")
 done
 
-python3 "$root/bench/results_table.py" "$work/sketch.json" "$work/frame.json" "$work/loop.txt" \
+python3 "$root/bench/results_table.py" "$work/sketch.json" "$work/raster.json" "$work/frame.json" "$work/loop.txt" \
     "$seconds" "${programs[@]}" > "$results"
 echo "== wrote $results"
 cat "$results"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the benchmarks' JSON and the whole-program figures into bench/RESULTS.md.
 
-Usage: results_table.py SKETCH.json FRAME.json LOOP.txt SECONDS [RENDERER CIRCLES CPU RSS_KIB]...
+Usage: results_table.py SKETCH.json RASTER.json FRAME.json LOOP.txt SECONDS [RENDERER CIRCLES CPU RSS_KIB]...
 """
 import json
 import os
@@ -54,14 +54,14 @@ def verdict(value, limit, bound=""):
 
 
 def main():
-    sketch_json, frame_json = load(sys.argv[1]), load(sys.argv[2])
-    with open(sys.argv[3]) as f:
+    sketch_json, raster_json, frame_json = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
+    with open(sys.argv[4]) as f:
         loop = f.read().strip()
-    seconds = sys.argv[4]
-    rest = sys.argv[5:]
+    seconds = sys.argv[5]
+    rest = sys.argv[6:]
     programs = {(rest[i], int(rest[i + 1])): (float(rest[i + 2]), int(rest[i + 3]))
                 for i in range(0, len(rest), 4)}
-    sketch, frame = aggregates(sketch_json), aggregates(frame_json)
+    sketch, raster, frame = aggregates(sketch_json), aggregates(raster_json), aggregates(frame_json)
     context = frame_json["context"]
     out = []
     add = out.append
@@ -90,6 +90,22 @@ def main():
     for n in (0, 10, 100, 1000, 3000):
         add(f"| {n} | {median(sketch, f'BM_Update/{n}'):.4f} ms | {median(sketch, f'BM_OverlapTest/{n}'):.4f} ms "
             f"| {median(sketch, f'BM_UpdateAndOverlapTest/{n}'):.4f} ms |")
+    add("")
+
+    add("## Painting in memory (no display), on one thread and in bands")
+    add("")
+    add("The sketch's frame painted by the software renderer's drawing core into a 1024 × 768 frame in "
+        "memory, whole on one thread and in bands of rows on the renderer's pool, each band going "
+        "through every shape. CPU is the whole process's.")
+    add("")
+    add("| circles | one thread | 2 bands | 4 bands | 8 bands | 15 bands |")
+    add("| ---: | ---: | ---: | ---: | ---: | ---: |")
+    for n in (100, 1000, 3000):
+        cells = []
+        for bands in (1, 2, 4, 8, 15):
+            name = f"BM_SketchFrameInBands/{n}/{bands}/process_time/real_time"
+            cells.append(f"{median(raster, name):.2f} ms ({median(raster, name, 'cpu_time'):.2f} CPU)")
+        add(f"| {n} | " + " | ".join(cells) + " |")
     add("")
 
     add("## Whole frames, uncapped (update, display pass, present; vertical sync off)")

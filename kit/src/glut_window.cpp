@@ -93,7 +93,8 @@ int onXError(Display* display, XErrorEvent* error) {
 
 // Xlib's own handler says which connection broke and calls exit(1). Xlib calls
 // this again if clean-up on the way out talks to the dead connection; exit() is
-// under way then and must not be entered again, and the first status stands.
+// under way then and must not be entered again, so the process ends at once with
+// 1: whatever ending was under way, the display was lost during it.
 int onLostDisplay(Display* display) {
     if (endings.displayLost || endings.exiting) _exit(1);
     endings.displayLost = true;
@@ -291,10 +292,6 @@ kit::detail::CharacterKeys characterKeys;
 
 bool controlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 
-// Keypad Delete (NumLock off) comes as a special key; it is Delete, as the main
-// Delete key, which comes as the character DEL.
-int specialKeyCode(int key) { return key == GLUT_KEY_DELETE ? OF_KEY_DEL : key | OF_KEY_MODIFIER; }
-
 }  // namespace
 
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
@@ -303,8 +300,10 @@ void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
     ofNotifyKeyReleased(characterKeys.release(key, controlHeld()));
 }
-void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(specialKeyCode(key)); }
-void ofAppGlutWindow::special_up_cb(int key, int, int) { ofNotifyKeyReleased(specialKeyCode(key)); }
+void ofAppGlutWindow::special_cb(int key, int, int) { ofNotifyKeyPressed(kit::detail::specialKeyCode(key)); }
+void ofAppGlutWindow::special_up_cb(int key, int, int) {
+    ofNotifyKeyReleased(kit::detail::specialKeyCode(key));
+}
 
 // Closing the window takes the same road out as Escape. freeglut also destroys the
 // window from its own exit handler, and calling exit() again from there would be

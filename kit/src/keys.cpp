@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <GL/freeglut.h>
+
 #include "kit/window.h"
 
 namespace kit::detail {
@@ -25,6 +27,10 @@ int characterKeyCode(unsigned char key, bool controlHeld) {
     // (127): a plain 8 is the Backspace key, a Control-held one is Control-H.
     if (key == OF_KEY_BACKSPACE && !controlHeld) return OF_KEY_DEL;
     return key;
+}
+
+int specialKeyCode(int toolkitKey) {
+    return toolkitKey == GLUT_KEY_DELETE ? OF_KEY_DEL : toolkitKey | OF_KEY_MODIFIER;
 }
 
 int CharacterKeys::press(unsigned char key, bool controlHeld) {

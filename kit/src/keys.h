@@ -10,6 +10,11 @@ namespace kit::detail {
 // as DEL (127), Control-H stays 8, everything else as it came.
 int characterKeyCode(unsigned char key, bool controlHeld);
 
+// The code for a special key, given the toolkit's code for it: the code with
+// OF_KEY_MODIFIER set, but keypad Delete (NumLock off), which is Delete as the
+// main Delete key is, and arrives as the character DEL.
+int specialKeyCode(int toolkitKey);
+
 // The character keys held, each with the code its press was delivered as, so that
 // its release is delivered as the same code whatever the modifiers did in
 // between. The toolkit reports the character a key makes with the modifiers held

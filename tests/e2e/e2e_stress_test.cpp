@@ -16,10 +16,11 @@ namespace {
 constexpr int kFlood = 2000;
 
 // The sketch keeps 2,000 circles in 72 kB, but drawing them is what costs: the
-// kit's vertex and index arrays for 4,000 discs (about 10 MB) and llvmpipe's copy
-// and binning of 1.2 million triangles per frame. Measured, the whole program
-// grows by about 95 MB; twice that bounds it. A leak shows on top, as growth
-// from one identical flood to the next.
+// software renderer's record of 4,000 discs' corners (about 3 MB), or, with
+// OpenGL, the kit's vertex and index arrays (about 10 MB) and llvmpipe's copy and
+// binning of 1.2 million triangles per frame (the program then grows by about
+// 95 MB). Twice that bounds either. A leak shows on top, as growth from one
+// identical flood to the next.
 constexpr long kFloodBudgetKb = 192 * 1024;
 constexpr long kRefloodSlackKb = 16 * 1024;
 // Under AddressSanitizer the heap carries redzones and holds up to 256 MB of freed

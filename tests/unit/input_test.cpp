@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include <GL/freeglut.h>
+
 #include "keys.h"
 #include "movingCircle.h"
 #include "sketch_fixture.h"
@@ -228,13 +230,13 @@ TEST_F(InputTest, OnlyTheReleaseOfCharacterCode127Removes) {
 
 TEST_F(InputTest, NoSpecialKeyRemovesACircle) {
     addCircles(3);
-    // The window sets the modifier bit on every toolkit code; none then equals 127.
+    // The window sets the modifier bit on every toolkit code but keypad Delete's;
+    // none of those then equals 127.
     for (int toolkitCode : {100, 127, 0, -1, -129, 0x7f7f}) {
         ofNotifyKeyPressed(toolkitCode | OF_KEY_MODIFIER);
         ofNotifyKeyReleased(toolkitCode | OF_KEY_MODIFIER);
         EXPECT_EQ(app.circles.size(), 3u) << "toolkit code " << toolkitCode;
     }
-    EXPECT_EQ(100 | OF_KEY_MODIFIER, 356);
 }
 
 TEST_F(InputTest, KeysReachTheAppBeforeTheFirstFrame) {
@@ -281,6 +283,18 @@ TEST(CharacterKeyCode, BackspaceArrivesAsDelUnlessControlIsHeld) {
                          Case{0, false, 0}, Case{255, true, 255}}) {
         EXPECT_EQ(kit::detail::characterKeyCode(c.key, c.control), c.code)
             << int{c.key} << (c.control ? " with Control" : "");
+    }
+}
+
+TEST(SpecialKeyCode, CarriesTheModifierBitButKeypadDeleteArrivesAsDel) {
+    struct Case {
+        int toolkitKey;
+        int code;
+    };
+    for (const Case c : {Case{GLUT_KEY_DELETE, 127}, Case{GLUT_KEY_LEFT, GLUT_KEY_LEFT | OF_KEY_MODIFIER},
+                         Case{GLUT_KEY_F1, 1 | OF_KEY_MODIFIER}, Case{127, 127 | OF_KEY_MODIFIER},
+                         Case{GLUT_KEY_INSERT, GLUT_KEY_INSERT | OF_KEY_MODIFIER}}) {
+        EXPECT_EQ(kit::detail::specialKeyCode(c.toolkitKey), c.code) << "toolkit key " << c.toolkitKey;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,16 @@ TEST(Dist, EuclideanInSinglePrecision) {
     // Differences round to float too: 2^24 + 1 is not a float, so this is 2^24.
     EXPECT_EQ(ofDist(16777216.f, 0, -1.f, 0), 16777216.f);
     EXPECT_TRUE(std::isnan(ofDist(std::nanf(""), 0, 0, 0)));
+}
+
+// Lower bounds only: the machine may be slow, never fast.
+TEST(ElapsedTime, CountsMillisecondsFromTheLastReset) {
+    ofResetElapsedTimeCounter();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const unsigned long long before = ofGetElapsedTimeMillis();
+    EXPECT_GE(before, 60u);
+    ofResetElapsedTimeCounter();
+    EXPECT_LT(ofGetElapsedTimeMillis(), before);
 }
 
 TEST(Random, EndsOfRandsRangeLandOnMinusOneAndOne) {

@@ -6,7 +6,8 @@
 //   setup()                       once, before the first update
 //   update()                      once per idle pass (and once at start-up)
 //   draw()                        once per display pass, projection in window pixels
-//   keyPressed/keyReleased(key)   character keys 0..255; special keys 256 | toolkit code
+//   keyPressed/keyReleased(key)   character keys 0..255; special keys 256 | toolkit code,
+//                                 but keypad Delete, which arrives as Delete (127)
 //   mouse*(x, y[, button])        window pixels, origin top-left, y down; dropped until
 //                                 the first frame has been shown
 //   windowResized(w, h)           after ofGetWidth()/ofGetHeight() already report it

@@ -31,7 +31,8 @@ struct GlutWindowAccess;
 enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1, OF_GAME_MODE = 2 };
 
 // Special keys arrive as the toolkit's code with this bit set, so none of them
-// can be mistaken for a character code. A character key's release arrives as the
+// can be mistaken for a character code; keypad Delete alone arrives as Delete's
+// character code, OF_KEY_DEL. A character key's release arrives as the
 // code its press did, whatever Control or Shift did while it was held.
 constexpr int OF_KEY_MODIFIER = 0x100;
 constexpr int OF_KEY_ESC = 27;

@@ -18,16 +18,15 @@ namespace {
 // clear, 2.7 million when every halo is at its largest at once; small frames
 // stay on one thread.
 constexpr double kBandedPixels = 3e6;
-// Measured: eight bands paint a frame of 1,000 or 3,000 circles about twice as
-// fast as one; more add little.
+// Measured (bench_raster): eight bands paint a frame of 1,000 or 3,000 circles
+// in about a third of the time one takes, for two and a half times the CPU;
+// more add little.
 constexpr unsigned kMostBands = 8;
 // How far beyond its corners' rows a shape may touch pixels: snapping moves a
 // corner by under a pixel, a line's end may light the pixel past it.
 constexpr float kRowMargin = 2;
 
 int bandCount() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)); }
-
-Colour8 toColour8(const ofFloatColor& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 // The pixels of the box from (x0, y0) to (x1, y1) inside a width × height frame.
 double boxPixels(float x0, float y0, float x1, float y1, int width, int height) {
@@ -37,6 +36,8 @@ double boxPixels(float x0, float y0, float x1, float y1, int width, int height) 
 }
 
 }  // namespace
+
+Colour8 toColour8(const ofFloatColor& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 std::shared_ptr<SoftwareRenderer> SoftwareRenderer::forCurrentWindow() {
     auto presenter = X11Presenter::forCurrentWindow();
