@@ -129,6 +129,8 @@ int ofGetFrameNum();
 // Sets the frame budget to (int)(1000 / fps) ms; 0 or less turns the wait off.
 void ofSetFrameRate(int framesPerSecond);
 // Asks for a swap interval of 1 (or 0); whether the driver grants it is its affair.
+// The software renderer presents without a buffer swap, so no interval paces it:
+// the frame budget does.
 void ofSetVerticalSync(bool on);
 
 // Whether a key is held: character codes and OF_KEY_MODIFIER | special codes.
