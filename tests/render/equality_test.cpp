@@ -8,8 +8,10 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <set>
@@ -205,6 +207,58 @@ TEST(EqualityWithoutExtensions, OpenGLRendererPaintsWhatPlainOpenGLPaints) {
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const render::Frame reference = render::readBackOpenGL();
     EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
+}
+
+// The software renderer leaves a frame like the last one as it is (a still
+// picture: the help text alone), and paints any that differs in the least.
+TEST(StillFrames, AFrameLikeTheLastIsLeftAsItIsAndAnyChangeIsPainted) {
+    if (!render::softwareRendererInstalled()) GTEST_SKIP() << "the OpenGL renderer paints every frame";
+    ASSERT_TRUE(render::resize(1024, 768));
+    const Scene still = makeScene(Recipe{"still", 14, 300, 100, true, 1024, 768});
+    const auto circle = std::find_if(still.shapes.begin(), still.shapes.end(),
+                                     [](const Shape& s) { return s.kind == Shape::kCircle; }) - still.shapes.begin();
+    const auto text = std::find_if(still.shapes.begin(), still.shapes.end(),
+                                   [](const Shape& s) { return s.kind == Shape::kText; }) - still.shapes.begin();
+    ASSERT_LT(static_cast<std::size_t>(text), still.shapes.size()) << "the scene has no text";
+
+    prepareKit(still);
+    render::DrawingApp app([&] { drawThroughKit(still); });
+    render::paint(app);
+    ASSERT_TRUE(render::scribbleUnseen());
+    const render::Frame left = render::repaint(app);
+    const render::Rgb scribbled = left.at(0, 0);
+    int repainted = 0;
+    for (int y = 0; y < left.height; ++y) {
+        for (int x = 0; x < left.width; ++x) repainted += left.at(x, y) != scribbled;
+    }
+    EXPECT_EQ(repainted, 0) << "the same frame was painted again";
+
+    struct Change {
+        const char* name;
+        std::function<void(Scene&)> apply;
+    };
+    const Change changes[] = {
+        {"a circle moved right by a 256th of a pixel", [&](Scene& s) { s.shapes[circle].x1 += 1 / 256.f; }},
+        {"a circle moved down by a 256th of a pixel", [&](Scene& s) { s.shapes[circle].y1 += 1 / 256.f; }},
+        {"a colour one unit redder", [&](Scene& s) { s.shapes[circle].r = (s.shapes[circle].r + 1) % 256; }},
+        {"other text", [&](Scene& s) { s.shapes[text].text = "other text"; }},
+        {"the last shape gone", [](Scene& s) { s.shapes.pop_back(); }},
+        {"another background", [](Scene& s) { s.background[1] = (s.background[1] + 1) % 256; }},
+        {"blending off", [](Scene& s) { s.recipe.blending = false; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Scene changed = still;
+        change.apply(changed);
+        prepareKit(still);
+        render::paint(app);
+        prepareKit(changed);
+        render::DrawingApp next([&] { drawThroughKit(changed); });
+        ASSERT_TRUE(render::scribbleUnseen());
+        const render::Frame painted = render::repaint(next);
+        const render::Frame expected = render::paint(next);
+        EXPECT_TRUE(painted.rgba == expected.rgba) << describeDifferences(painted, expected);
+    }
 }
 
 }  // namespace

@@ -97,15 +97,22 @@ static kit::detail::SoftwareRenderer* softwareRenderer() {
 
 void resetToStartup() { kit::testing::resetDrawingState(); }
 
+bool scribbleUnseen() {
+    auto* software = softwareRenderer();
+    if (!software) return false;
+    const auto& canvas = software->canvas();
+    if (canvas.pixels) {
+        std::fill(canvas.pixels, canvas.pixels + static_cast<std::size_t>(canvas.width) * canvas.height,
+                  (13u << 16) | (77u << 8) | 201u);
+    }
+    return true;
+}
+
 void scribble() {
     // The software renderer paints into the same memory frame after frame while
-    // the size stays.
-    if (auto* software = softwareRenderer()) {
-        const auto& canvas = software->canvas();
-        if (canvas.pixels) {
-            std::fill(canvas.pixels, canvas.pixels + static_cast<std::size_t>(canvas.width) * canvas.height,
-                      (13u << 16) | (77u << 8) | 201u);
-        }
+    // the size stays, and leaves a frame like the last as it is.
+    if (scribbleUnseen()) {
+        softwareRenderer()->repaintNextFrame();
         return;
     }
     scribbleOpenGL();
@@ -120,6 +127,11 @@ Frame paint(ofBaseApp& app) {
     scribble();
     kitWindow.paint(app);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the display pass raised a GL error";
+    return readBack();
+}
+
+Frame repaint(ofBaseApp& app) {
+    kitWindow.paint(app);
     return readBack();
 }
 

@@ -63,6 +63,13 @@ void scribbleOpenGL();
 // first), read back. A GL error raised on the way fails the current test.
 Frame paint(ofBaseApp& app);
 
+// One display pass with no scribble first: what the renderer leaves when it is
+// not told that anything wrote to its frame.
+Frame repaint(ofBaseApp& app);
+// Fills the software renderer's frame with the scribble colour without telling
+// it; false where that renderer is not installed.
+bool scribbleUnseen();
+
 // The frame as the kit's renderer left it, at the window's current size: the
 // software renderer's memory (alpha reads 255), or OpenGL's back buffer.
 Frame readBack();

@@ -50,10 +50,10 @@ SoftwareRenderer::SoftwareRenderer(std::unique_ptr<X11Presenter> presenter, Bitm
 
 void SoftwareRenderer::beginFrame(int width, int height, const ofFloatColor& background) {
     canvas_ = {};
-    shapes_.clear();
-    xs_.clear();
-    ys_.clear();
-    texts_.clear();
+    frame_.shapes.clear();
+    frame_.xs.clear();
+    frame_.ys.clear();
+    frame_.texts.clear();
     pixels_ = 0;
     if (!frameFits(width, height)) {
         if (!warnedTooLarge_) ofLog(OF_LOG_WARNING, tooLargeMessage(width, height));
@@ -63,34 +63,40 @@ void SoftwareRenderer::beginFrame(int width, int height, const ofFloatColor& bac
     std::uint32_t* pixels = presenter_->frame(width, height);
     if (!pixels) return;
     canvas_ = {pixels, width, height, 0, height};
-    background_ = toColour8(background);
+    frame_.width = width;
+    frame_.height = height;
+    frame_.background = toColour8(background);
     pixels_ = static_cast<double>(width) * height;
 }
 
 void SoftwareRenderer::endFrame() {
     if (!canvas_.pixels) return;
+    if (canvas_.pixels == paintedInto_ && frame_ == painted_) return;
     const auto paint = [this](int first, int last) { paintRows(first, last); };
     if (pixels_ > kBandedPixels) {
         bands_.paint(canvas_.height, paint);
     } else {
         paint(0, canvas_.height);
     }
+    // The recording's storage goes back and forth, so that no frame allocates.
+    std::swap(frame_, painted_);
+    paintedInto_ = canvas_.pixels;
 }
 
 void SoftwareRenderer::paintRows(int first, int last) {
     Canvas band = canvas_;
     band.rowBegin = first;
     band.rowEnd = last;
-    clearCanvas(band, background_);
+    clearCanvas(band, frame_.background);
     const float top = static_cast<float>(first), bottom = static_cast<float>(last);
-    for (const Shape& s : shapes_) {
+    for (const Shape& s : frame_.shapes) {
         if (s.bottom < top || s.top > bottom) continue;
         switch (s.kind) {
             case Shape::kPolygon:
-                fillPolygon(band, &xs_[s.first], &ys_[s.first], static_cast<int>(s.count), s.colour, s.blend);
+                fillPolygon(band, &frame_.xs[s.first], &frame_.ys[s.first], static_cast<int>(s.count), s.colour, s.blend);
                 break;
             case Shape::kLine: kit::detail::drawLine(band, s.x1, s.y1, s.x2, s.y2, s.colour, s.blend); break;
-            case Shape::kText: drawText(band, font_, texts_[s.first], s.x1, s.y1, s.colour); break;
+            case Shape::kText: drawText(band, font_, frame_.texts[s.first], s.x1, s.y1, s.colour); break;
         }
     }
 }
@@ -104,23 +110,23 @@ void SoftwareRenderer::drawCircle(float x, float y, float radius, const ofFloatC
     if (!canvas_.pixels || unit.resolution < 3) return;
     // The corners exactly as the GL path computes them; the closing corner
     // repeats the first.
-    const auto first = static_cast<std::uint32_t>(xs_.size());
+    const auto first = static_cast<std::uint32_t>(frame_.xs.size());
     const auto n = static_cast<std::size_t>(unit.resolution);
     float x0 = x, y0 = y, x1 = x, y1 = y;
     for (std::size_t i = 0; i < n; ++i) {
         const float cx = x + radius * unit.xs[i], cy = y + radius * unit.ys[i];
-        xs_.push_back(cx);
-        ys_.push_back(cy);
+        frame_.xs.push_back(cx);
+        frame_.ys.push_back(cy);
         x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
     }
-    shapes_.push_back({Shape::kPolygon, blending_, toColour8(color), first, static_cast<std::uint32_t>(n), 0, 0, 0, 0,
+    frame_.shapes.push_back({Shape::kPolygon, blending_, toColour8(color), first, static_cast<std::uint32_t>(n), 0, 0, 0, 0,
                        y0 - kRowMargin, y1 + kRowMargin});
     pixels_ += boxPixels(x0, y0, x1, y1, canvas_.width, canvas_.height);
 }
 
 void SoftwareRenderer::drawLine(float x1, float y1, float x2, float y2, const ofFloatColor& color) {
     if (!canvas_.pixels) return;
-    shapes_.push_back({Shape::kLine, blending_, toColour8(color), 0, 0, x1, y1, x2, y2,
+    frame_.shapes.push_back({Shape::kLine, blending_, toColour8(color), 0, 0, x1, y1, x2, y2,
                        std::min(y1, y2) - kRowMargin, std::max(y1, y2) + kRowMargin});
     pixels_ += std::min<double>(std::max(std::abs(x2 - x1), std::abs(y2 - y1)),
                                 std::max(canvas_.width, canvas_.height));
@@ -132,9 +138,9 @@ void SoftwareRenderer::drawBitmapString(const std::string& text, float x, float 
     // A glyph's cell reaches 11 rows above the baseline and 3 below; a line break
     // moves on by the font's line height.
     const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
-    shapes_.push_back({Shape::kText, false, toColour8(color), static_cast<std::uint32_t>(texts_.size()), 0, x, y, 0, 0,
+    frame_.shapes.push_back({Shape::kText, false, toColour8(color), static_cast<std::uint32_t>(frame_.texts.size()), 0, x, y, 0, 0,
                        y - 14 - kRowMargin, y + 3 + lines * std::abs(font_.lineHeight) + kRowMargin});
-    texts_.push_back(text);
+    frame_.texts.push_back(text);
     pixels_ += 8.0 * 14.0 * static_cast<double>(text.size());
 }
 

@@ -40,6 +40,9 @@ public:
 
     // The frame as last painted: for tests, which read it back.
     const Canvas& canvas() const { return canvas_; }
+    // For tests that write into the frame themselves: the next frame is painted
+    // even if it is the same as the last.
+    void repaintNextFrame() { paintedInto_ = nullptr; }
     // Whether frames reach the server through shared memory, so far.
     bool framesShared() const { return presenter_->sharedMemory(); }
 
@@ -53,6 +56,16 @@ private:
         float x1, y1, x2, y2;
         // The rows it may touch, with room for snapping: a band elsewhere skips it.
         float top, bottom;
+        bool operator==(const Shape&) const = default;
+    };
+    // All a frame's pixels follow from.
+    struct Recording {
+        int width = 0, height = 0;
+        Colour8 background{};
+        std::vector<Shape> shapes;
+        std::vector<float> xs, ys;
+        std::vector<std::string> texts;
+        bool operator==(const Recording&) const = default;
     };
 
     void paintRows(int first, int last);
@@ -61,15 +74,16 @@ private:
     BitmapFont font_;
     BandPainter bands_;
     Canvas canvas_{};
-    Colour8 background_{};
     bool blending_ = false;
     bool warnedTooLarge_ = false;
 
     // The frame so far, and about how many pixels painting it touches.
-    std::vector<Shape> shapes_;
-    std::vector<float> xs_, ys_;
-    std::vector<std::string> texts_;
+    Recording frame_;
     double pixels_ = 0;
+    // The frame last painted, and into which memory. A frame like it in the same
+    // memory (a still picture: the help text alone) is there already.
+    Recording painted_;
+    const std::uint32_t* paintedInto_ = nullptr;
 };
 
 }  // namespace kit::detail
