@@ -3,7 +3,8 @@
 // in painter's order when it ends, then shown through the X presenter. The
 // picture is the GL path's: the same pixels covered, the same 8-bit blending,
 // the same font. A frame with much to paint is painted in bands on several
-// threads; one with little, on the calling thread alone.
+// threads; one with little, on the calling thread alone; one like the last,
+// painted into the same memory, not at all.
 #pragma once
 
 #include <cstdint>
