@@ -37,14 +37,16 @@ def ms(entry, field="real_time"):
 
 
 def frame_bound(frame, empty_frame, update_and_overlap):
-    """What bounds an uncapped software frame, from this run's own
-    figures: what a frame of no circles costs (the clear of the whole frame and
-    the server's copy of it, both bound by memory), the sketch's update pass and
-    overlap test (on one thread, growing as n squared), and the rest, painting."""
+    """What bounds an uncapped software frame, from this run's own figures: what
+    a frame of no circles costs (a still picture, left as it is and only
+    presented: the X server's copy of it), the sketch's update pass and overlap
+    test (on one thread, growing as n squared), and the rest: clearing the
+    frame, filling and blending the shapes."""
     painting = frame - empty_frame - update_and_overlap
-    return (f"a frame of no circles (clearing the frame in memory and the X server's copy of it) "
+    return (f"a frame of no circles (a still picture, only presented: the X server's copy of it) "
             f"takes {empty_frame:.2f} ms of it, the sketch's update pass and overlap test "
-            f"{update_and_overlap:.2f} ms, filling and blending the shapes the other {painting:.2f} ms")
+            f"{update_and_overlap:.2f} ms, clearing the frame and filling and blending the shapes "
+            f"the other {painting:.2f} ms")
 
 
 def verdict(value, limit, bound=""):
