@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "colour_bytes.h"
 #include "kit/testing.h"
 #include "scene.h"
 #include "software/band_painter.h"
 #include "software/raster.h"
-#include "software/software_renderer.h"
 
 namespace {
 

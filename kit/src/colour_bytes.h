@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kit/renderer.h"
+
 namespace kit::detail {
 
 // OpenGL clamps a colour to 0..1 and rounds it to the nearest of 256 levels
@@ -13,5 +15,14 @@ namespace kit::detail {
 inline std::uint8_t toByte(float component) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(component, 0.f, 1.f) * 255.f));
 }
+
+// A colour as both renderers hand it on: clamped, rounded bytes, in the order
+// OpenGL reads a GL_UNSIGNED_BYTE colour array.
+struct Colour8 {
+    std::uint8_t r, g, b, a;
+    bool operator==(const Colour8&) const = default;
+};
+
+inline Colour8 toColour8(const ofFloatColor& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 }  // namespace kit::detail

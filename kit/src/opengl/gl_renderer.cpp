@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include "../colour_bytes.h"
 #include "../frame_limit.h"
 #include "kit/log.h"
 
@@ -67,7 +66,7 @@ void GLRenderer::addIndices(unsigned mode, std::uint32_t count) {
 void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& color,
                             const ofUnitCircle& unit) {
     if (!inFrame_ || unit.resolution < 3) return;
-    const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
+    const Vertex proto{0, 0, toColour8(color)};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     // The closing corner repeats the first and adds nothing to an indexed polygon.
     const auto corners = static_cast<std::uint32_t>(unit.resolution);
@@ -86,7 +85,7 @@ void GLRenderer::drawCircle(float x, float y, float radius, const ofFloatColor& 
 
 void GLRenderer::drawLine(float x1, float y1, float x2, float y2, const ofFloatColor& color) {
     if (!inFrame_) return;
-    const Vertex proto{0, 0, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}};
+    const Vertex proto{0, 0, toColour8(color)};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     Vertex a = proto, b = proto;
     a.x = x1, a.y = y1, b.x = x2, b.y = y2;
@@ -125,7 +124,7 @@ void GLRenderer::flush() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices_[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices_[0].rgba);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices_[0].colour);
     const auto last = static_cast<GLuint>(vertices_.size() - 1);
     for (const Run& run : runs_) {
         const auto count = static_cast<GLsizei>(run.count);

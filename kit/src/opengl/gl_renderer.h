@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../colour_bytes.h"
 #include "kit/renderer.h"
 
 namespace kit::detail {
@@ -25,7 +26,7 @@ public:
 private:
     struct Vertex {
         float x, y;
-        std::uint8_t rgba[4];
+        Colour8 colour;
     };
     // Indices of one primitive type, drawn with one call.
     struct Run {

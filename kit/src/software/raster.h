@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../colour_bytes.h"
+
 namespace kit::detail {
 
 //------------------------------------------------------------------------------
@@ -34,11 +36,6 @@ struct Canvas {
     int rowEnd;
 };
 
-// A colour as the GL renderer hands it to OpenGL: clamped, rounded bytes.
-struct Colour8 {
-    std::uint8_t r, g, b, a;
-    bool operator==(const Colour8&) const = default;
-};
 
 void clearCanvas(Canvas& canvas, Colour8 colour);  // Every pixel of the band to the colour
 

@@ -37,8 +37,6 @@ double boxPixels(float x0, float y0, float x1, float y1, int width, int height) 
 
 }  // namespace
 
-Colour8 toColour8(const ofFloatColor& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
-
 std::shared_ptr<SoftwareRenderer> SoftwareRenderer::forCurrentWindow() {
     auto presenter = X11Presenter::forCurrentWindow();
     if (!presenter) return nullptr;

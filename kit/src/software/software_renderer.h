@@ -19,9 +19,6 @@
 
 namespace kit::detail {
 
-// A kit colour as the frame stores it, as the GL path rounds it.
-Colour8 toColour8(const ofFloatColor& c);
-
 class SoftwareRenderer final : public ofBaseRenderer {
 public:
     // For the window of the current GLX context, whose font it reads once; null
