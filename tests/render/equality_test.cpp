@@ -6,14 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <GL/freeglut.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <functional>
 #include <iostream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,6 +45,14 @@ void drawThroughKit(const Scene& scene) {
             case Shape::kText: ofDrawBitmapString(s.text, s.x1, s.y1); break;
         }
     }
+}
+
+// The scene as plain OpenGL draws it, over a scribbled back buffer.
+void paintReference(const Scene& scene, render::Frame& reference) {
+    render::scribbleOpenGL();
+    drawReference(scene, kit::testing::unitCircle(), scene.recipe.width, scene.recipe.height);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    reference = render::readBackOpenGL();
 }
 
 std::string describeDifferences(const render::Frame& kit, const render::Frame& reference) {
@@ -88,10 +92,8 @@ TEST_P(Equality, KitRendererPaintsWhatPlainOpenGLPaints) {
     render::DrawingApp app([&] { drawThroughKit(scene); });
     const render::Frame kit = render::paint(app);
 
-    render::scribbleOpenGL();
-    drawReference(scene, kit::testing::unitCircle(), recipe.width, recipe.height);
-    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const render::Frame reference = render::readBackOpenGL();
+    render::Frame reference;
+    ASSERT_NO_FATAL_FAILURE(paintReference(scene, reference));
 
     // The same scene again: nothing the renderer keeps from one frame, or from
     // plain GL drawing in between, may show in the next.
@@ -202,10 +204,8 @@ TEST(EqualityWithoutExtensions, OpenGLRendererPaintsWhatPlainOpenGLPaints) {
         render::DrawingApp app([&] { drawThroughKit(scene); });
         kit = render::paint(app);
     }
-    render::scribbleOpenGL();
-    drawReference(scene, kit::testing::unitCircle(), recipe.width, recipe.height);
-    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const render::Frame reference = render::readBackOpenGL();
+    render::Frame reference;
+    ASSERT_NO_FATAL_FAILURE(paintReference(scene, reference));
     EXPECT_TRUE(kit.rgba == reference.rgba) << describeDifferences(kit, reference);
 }
 

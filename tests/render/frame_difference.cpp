@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <vector>
 
 #include "software/raster.h"
@@ -44,10 +45,6 @@ bool nearLineEnd(const scene::Scene& scene, int x, int y) {
     return false;
 }
 
-std::string describe(const Rgb& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 }  // namespace
 
 std::string FrameDifference::summary() const {
@@ -73,8 +70,9 @@ FrameDifference compareWithReference(const Frame& frame, const Frame& reference,
                 continue;
             }
             if (d.awayFromLines++ < 5) {
-                d.examples += "  (" + std::to_string(x) + ", " + std::to_string(y) + ") " + describe(ours) +
-                              ", OpenGL " + describe(theirs) + "\n";
+                std::ostringstream example;
+                example << "  (" << x << ", " << y << ") " << ours << ", OpenGL " << theirs << '\n';
+                d.examples += example.str();
             }
         }
     }

@@ -97,13 +97,16 @@ static kit::detail::SoftwareRenderer* softwareRenderer() {
 
 void resetToStartup() { kit::testing::resetDrawingState(); }
 
+// What a scribble paints: a colour no test draws.
+constexpr Rgb kScribble{13, 77, 201};
+
 bool scribbleUnseen() {
     auto* software = softwareRenderer();
     if (!software) return false;
     const auto& canvas = software->canvas();
     if (canvas.pixels) {
         std::fill(canvas.pixels, canvas.pixels + static_cast<std::size_t>(canvas.width) * canvas.height,
-                  (13u << 16) | (77u << 8) | 201u);
+                  static_cast<std::uint32_t>((kScribble.r << 16) | (kScribble.g << 8) | kScribble.b));
     }
     return true;
 }
@@ -119,7 +122,7 @@ void scribble() {
 }
 
 void scribbleOpenGL() {
-    glClearColor(13 / 255.f, 77 / 255.f, 201 / 255.f, 33 / 255.f);
+    glClearColor(kScribble.r / 255.f, kScribble.g / 255.f, kScribble.b / 255.f, 33 / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

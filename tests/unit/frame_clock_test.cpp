@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <climits>
+#include <limits>
 
 #include "frame_clock.h"
 
@@ -11,6 +12,20 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
+
+TEST(FrameBudget, WholeMillisecondsTruncatedTowardZero) {
+    struct Case {
+        float fps;
+        int millis;
+    };
+    for (const Case c : {Case{60, 16}, Case{30, 33}, Case{1, 1000}, Case{1000, 1}, Case{2000, 0},
+                         Case{0, 0}, Case{-5, 0},
+                         // A budget beyond int's range waits as long as int allows.
+                         Case{1e-10f, 2147483647}}) {
+        EXPECT_EQ(kit::detail::frameBudgetMillis(c.fps), c.millis) << c.fps << " fps";
+    }
+    EXPECT_EQ(kit::detail::frameBudgetMillis(std::numeric_limits<float>::quiet_NaN()), 0);
+}
 
 TEST(RestOfFrameBudget, TopsTheTimeSinceThePreviousPassUpToTheBudgetOnceAFrameIsShown) {
     struct Case {

@@ -5,9 +5,6 @@
 #include <ostream>
 #include <vector>
 
-#include <GL/freeglut.h>
-
-#include "keys.h"
 #include "movingCircle.h"
 #include "sketch_fixture.h"
 #include "testApp.h"
@@ -270,32 +267,6 @@ TEST_F(InputTest, ResizeAndDropsChangeNoCircle) {
     app.gotMessage(ofMessage{"hello"});
     ASSERT_EQ(app.circles.size(), 2u);
     EXPECT_EQ(app.circles[1].x, 10);
-}
-
-TEST(CharacterKeyCode, BackspaceArrivesAsDelUnlessControlIsHeld) {
-    struct Case {
-        unsigned char key;
-        bool control;
-        int code;
-    };
-    for (const Case c : {Case{8, false, 127}, Case{8, true, 8}, Case{127, false, 127},
-                         Case{127, true, 127}, Case{'a', false, 'a'}, Case{27, false, 27},
-                         Case{0, false, 0}, Case{255, true, 255}}) {
-        EXPECT_EQ(kit::detail::characterKeyCode(c.key, c.control), c.code)
-            << int{c.key} << (c.control ? " with Control" : "");
-    }
-}
-
-TEST(SpecialKeyCode, CarriesTheModifierBitButKeypadDeleteArrivesAsDel) {
-    struct Case {
-        int toolkitKey;
-        int code;
-    };
-    for (const Case c : {Case{GLUT_KEY_DELETE, 127}, Case{GLUT_KEY_LEFT, GLUT_KEY_LEFT | OF_KEY_MODIFIER},
-                         Case{GLUT_KEY_F1, 1 | OF_KEY_MODIFIER}, Case{127, 127 | OF_KEY_MODIFIER},
-                         Case{GLUT_KEY_INSERT, GLUT_KEY_INSERT | OF_KEY_MODIFIER}}) {
-        EXPECT_EQ(kit::detail::specialKeyCode(c.toolkitKey), c.code) << "toolkit key " << c.toolkitKey;
-    }
 }
 
 // Tells its death from the outside: keyPressed ran before the kit ended the process.

@@ -1,6 +1,9 @@
-// Character keys as the window delivers them: each key's code decided at its
-// press and kept for its release, whatever Control and Shift did in between.
+// Keys as the window delivers them: the codes of character and special keys, and
+// each character key's code decided at its press and kept for its release,
+// whatever Control and Shift did in between.
 #include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +12,32 @@
 #include "ofKit.h"
 
 namespace {
+
+TEST(CharacterKeyCode, BackspaceArrivesAsDelUnlessControlIsHeld) {
+    struct Case {
+        unsigned char key;
+        bool control;
+        int code;
+    };
+    for (const Case c : {Case{8, false, 127}, Case{8, true, 8}, Case{127, false, 127},
+                         Case{127, true, 127}, Case{'a', false, 'a'}, Case{27, false, 27},
+                         Case{0, false, 0}, Case{255, true, 255}}) {
+        EXPECT_EQ(kit::detail::characterKeyCode(c.key, c.control), c.code)
+            << int{c.key} << (c.control ? " with Control" : "");
+    }
+}
+
+TEST(SpecialKeyCode, CarriesTheModifierBitButKeypadDeleteArrivesAsDel) {
+    struct Case {
+        int toolkitKey;
+        int code;
+    };
+    for (const Case c : {Case{GLUT_KEY_DELETE, 127}, Case{GLUT_KEY_LEFT, GLUT_KEY_LEFT | OF_KEY_MODIFIER},
+                         Case{GLUT_KEY_F1, 1 | OF_KEY_MODIFIER}, Case{127, 127 | OF_KEY_MODIFIER},
+                         Case{GLUT_KEY_INSERT, GLUT_KEY_INSERT | OF_KEY_MODIFIER}}) {
+        EXPECT_EQ(kit::detail::specialKeyCode(c.toolkitKey), c.code) << "toolkit key " << c.toolkitKey;
+    }
+}
 
 struct Step {
     bool press;
