@@ -51,25 +51,15 @@ private:
     bool blend_ = false;
 };
 
+// The fake window's size, which the sketch placed its circles in.
 constexpr int kWidth = 1024, kHeight = 768;
 
 // The shapes of one frame of the sketch with n circles.
 std::vector<Shape> sketchFrame(int n) {
-    kit::testing::FakeWindow window;
-    window.width = kWidth;
-    window.height = kHeight;
     auto recorder = std::make_shared<Recorder>();
-    testApp app;
-    kit::testing::useWindow(&window);
-    kit::testing::useRenderer(recorder);
-    kit::testing::useApp(&app);
-    app.setup();
-    bench::placeCircles(app, n, [&] { ++window.frameNum; });
-    app.update();
-    app.draw();
-    kit::testing::useApp(nullptr);
-    kit::testing::useRenderer(nullptr);
-    kit::testing::useWindow(nullptr);
+    bench::Sketch sketch(n, recorder);
+    sketch.app.update();
+    sketch.app.draw();
     return std::move(recorder->shapes);
 }
 
@@ -85,21 +75,10 @@ void paint(Canvas canvas, const std::vector<Shape>& shapes) {
     }
 }
 
-// One frame on one thread.
-void BM_SketchFrame(benchmark::State& state) {
-    const std::vector<Shape> shapes = sketchFrame(static_cast<int>(state.range(0)));
-    std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
-    for (auto _ : state) {
-        paint({pixels.data(), kWidth, kHeight, 0, kHeight}, shapes);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["shapes"] = static_cast<double>(shapes.size());
-}
-
-// The same frame cut into range(1) bands of rows, painted by the renderer's pool
-// of threads, each band going through every shape: what bands gain in time and
-// cost in CPU, which sets the size of frame the renderer starts them for.
+// The frame cut into range(1) bands of rows, painted by the renderer's pool of
+// threads (1: the whole frame on the calling thread), each band going through
+// every shape: what bands gain in time and cost in CPU, which sets the size of
+// frame the renderer starts them for.
 void BM_SketchFrameInBands(benchmark::State& state) {
     const std::vector<Shape> shapes = sketchFrame(static_cast<int>(state.range(0)));
     kit::detail::BandPainter bands(static_cast<int>(state.range(1)));
@@ -112,11 +91,6 @@ void BM_SketchFrameInBands(benchmark::State& state) {
     }
 }
 
-void circleCounts(benchmark::internal::Benchmark* b) {
-    for (int n : {0, 10, 100, 1000, 3000}) b->Arg(n);
-    b->Unit(benchmark::kMillisecond);
-}
-
 void bandCounts(benchmark::internal::Benchmark* b) {
     for (int n : {100, 1000, 3000}) {
         for (int bands : {1, 2, 4, 8, 15}) b->Args({n, bands});
@@ -124,7 +98,6 @@ void bandCounts(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
-BENCHMARK(BM_SketchFrame)->Apply(circleCounts);
 BENCHMARK(BM_SketchFrameInBands)->Apply(bandCounts);
 
 }  // namespace

@@ -10,32 +10,7 @@
 
 namespace {
 
-// The kit's current window, renderer and app point here for one benchmark.
-class Sketch {
-public:
-    explicit Sketch(int circles) {
-        kit::testing::useWindow(&window);
-        kit::testing::useRenderer(std::make_shared<ofNullRenderer>());
-        kit::testing::useApp(&app);
-        app.setup();
-        bench::placeCircles(app, circles, [this] { ++window.frameNum; });
-    }
-    ~Sketch() {
-        kit::testing::useApp(nullptr);
-        kit::testing::useRenderer(nullptr);
-        kit::testing::useWindow(nullptr);
-    }
-    Sketch(const Sketch&) = delete;
-    Sketch& operator=(const Sketch&) = delete;
-
-    void update() {
-        app.update();
-        ++window.frameNum;
-    }
-
-    kit::testing::FakeWindow window;
-    testApp app;
-};
+using bench::Sketch;
 
 // What every pass leaves behind is the circles' state; it must be kept.
 void keep(testApp& app) {

@@ -162,9 +162,8 @@ def main():
         add(f"| uncapped frame, {n} circles, at most {limit} ms | {software[n]:.2f} ms "
             f"| {verdict(software[n], limit, bound(n))} |")
     rss2000 = programs[("default", 2000)][1]
-    if BEFORE_2000_RSS_KIB:
-        add(f"| memory with 2,000 circles no higher than before ({BEFORE_2000_RSS_KIB / 1024:.1f} MiB) "
-            f"| {rss2000 / 1024:.1f} MiB | {verdict(rss2000 / 1024, BEFORE_2000_RSS_KIB / 1024)} |")
+    add(f"| memory with 2,000 circles no higher than before ({BEFORE_2000_RSS_KIB / 1024:.1f} MiB) "
+        f"| {rss2000 / 1024:.1f} MiB | {verdict(rss2000 / 1024, BEFORE_2000_RSS_KIB / 1024)} |")
     add("")
     print("\n".join(out))
 

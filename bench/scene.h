@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
+#include "kit/testing.h"
 #include "ofKit.h"
 #include "testApp.h"
 
@@ -32,5 +35,33 @@ void placeCircles(testApp& app, int n, AdvanceFrame&& advanceFrame) {
         advanceFrame();
     }
 }
+
+// The kit's current window, renderer and app point here for one benchmark: the
+// sketch set up with n circles placed, at the fake window's 1024 × 768.
+class Sketch {
+public:
+    explicit Sketch(int circles, std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofNullRenderer>()) {
+        kit::testing::useWindow(&window);
+        kit::testing::useRenderer(std::move(renderer));
+        kit::testing::useApp(&app);
+        app.setup();
+        placeCircles(app, circles, [this] { ++window.frameNum; });
+    }
+    ~Sketch() {
+        kit::testing::useApp(nullptr);
+        kit::testing::useRenderer(nullptr);
+        kit::testing::useWindow(nullptr);
+    }
+    Sketch(const Sketch&) = delete;
+    Sketch& operator=(const Sketch&) = delete;
+
+    void update() {
+        app.update();
+        ++window.frameNum;
+    }
+
+    kit::testing::FakeWindow window;
+    testApp app;
+};
 
 }  // namespace bench

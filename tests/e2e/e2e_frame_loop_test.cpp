@@ -1,6 +1,6 @@
 // The kit's frame loop in a real window under its own X server: what each idle and
-// display pass calls, how long an idle pass waits, and that the real program's
-// circles move and its random numbers differ from run to run.
+// display pass calls, how long an idle pass waits, that the real program's
+// circles move, and that the kit's random numbers differ from run to run.
 //
 // The machine is shared, so times are only ever bounded from below; the rate the
 // loop reaches is bench/measure.sh's business.
@@ -22,8 +22,10 @@ namespace {
 
 // The budget at 60 frames a second, and how far below it a gap may seem to fall
 // at most because of the clock's granularity.
-constexpr long long kBudgetMicros = 16'000;
+constexpr long long kBudgetMillis = 16;
 constexpr long long kGranularityMicros = 1'000;
+// The frames frame_loop_app shows before it reports.
+constexpr int kReportedFrames = 90;
 
 struct Pass {
     int frame = 0, waits = 0;
@@ -98,7 +100,7 @@ TEST_P(FrameLoop, UpdatesDrawsAndFramesStayInStep) {
     EXPECT_EQ(r["setups"], 1);
     // Besides the start-up update, one update per frame.
     const long long updates = r["updates"] - 1, draws = r["draws"], frames = r["frames"];
-    EXPECT_GE(draws, 90);
+    EXPECT_GE(draws, kReportedFrames);
     EXPECT_LE(std::llabs(updates - draws), 1) << updates << " updates in the loop, " << draws << " draws";
     EXPECT_LE(std::llabs(draws - frames), 1) << draws << " draws, " << frames << " frames";
     EXPECT_EQ(r["misnumbered-draws"], 0) << "a draw saw a frame count other than the draws before it";
@@ -111,7 +113,7 @@ TEST_P(FrameLoop, IdlePassesWaitOutTheBudgetOnlyOnceAFrameHasBeenShown) {
     const auto report = runFrameLoopApp(GetParam().args, raw);
     ASSERT_TRUE(report) << "no report; the program wrote: " << raw;
     const auto& passes = report->passes;
-    ASSERT_GE(passes.size(), 90u);
+    ASSERT_GE(passes.size(), static_cast<std::size_t>(kReportedFrames));
     const long long budget = GetParam().budgetMillis * 1000;
     int afterFirstFrame = 0;
     for (std::size_t i = 0; i < passes.size(); ++i) {
@@ -129,11 +131,13 @@ TEST_P(FrameLoop, IdlePassesWaitOutTheBudgetOnlyOnceAFrameHasBeenShown) {
         ++afterFirstFrame;
         EXPECT_GE(p.gapMicros, budget - kGranularityMicros) << "since the previous idle pass";
     }
-    EXPECT_GE(afterFirstFrame, budget == 0 ? 0 : 80);
+    if (budget > 0) {
+        EXPECT_GE(afterFirstFrame, kReportedFrames - 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, FrameLoop,
-                         ::testing::Values(LoopCase{"At60", {}, kBudgetMicros / 1000},
+                         ::testing::Values(LoopCase{"At60", {}, kBudgetMillis},
                                            LoopCase{"FrameRateZero", {"--no-wait"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

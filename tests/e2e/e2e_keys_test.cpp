@@ -12,8 +12,14 @@
 namespace e2e {
 namespace {
 
-// The kit sets this bit on every special key's code.
+// The kit sets this bit on every special key's code but keypad Delete's.
 constexpr int kSpecialKeys = 0x100;
+
+// Backspace with Control pressed or let go while it is held: decided at the press.
+const std::vector<std::string> kControlAfterBackspace{"keydown", "BackSpace", "keydown", "ctrl",
+                                                     "keyup",   "BackSpace", "keyup",   "ctrl"};
+const std::vector<std::string> kControlLetGoBeforeBackspace{"keydown", "ctrl", "keydown", "BackSpace",
+                                                            "keyup",   "ctrl", "keyup",   "BackSpace"};
 
 // The character-key lines of key_report_app's output (special keys, Control
 // among them, have codes from 256 up), and its last "held" list.
@@ -69,12 +75,8 @@ TEST_P(ControlInBetween, TheReleaseArrivesAsThePressDidAndNothingStaysHeld) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ControlInBetween,
     ::testing::Values(
-        HeldCase{"ControlAfterBackspace",
-                 {"keydown", "BackSpace", "keydown", "ctrl", "keyup", "BackSpace", "keyup", "ctrl"},
-                 {"pressed 127", "released 127"}},
-        HeldCase{"ControlLetGoBeforeBackspace",
-                 {"keydown", "ctrl", "keydown", "BackSpace", "keyup", "ctrl", "keyup", "BackSpace"},
-                 {"pressed 8", "released 8"}},
+        HeldCase{"ControlAfterBackspace", kControlAfterBackspace, {"pressed 127", "released 127"}},
+        HeldCase{"ControlLetGoBeforeBackspace", kControlLetGoBeforeBackspace, {"pressed 8", "released 8"}},
         // freeglut reports H's release after Control's as 'h'; it is still
         // Control-H's release.
         HeldCase{"ControlLetGoBeforeH",
@@ -122,12 +124,8 @@ TEST_P(BackspaceWithControl, RemovesAsDecidedAtThePress) {
 INSTANTIATE_TEST_SUITE_P(
     Sketch, BackspaceWithControl,
     ::testing::Values(
-        RemovalCase{"ControlAfterBackspace",
-                    {"keydown", "BackSpace", "keydown", "ctrl", "keyup", "BackSpace", "keyup", "ctrl"},
-                    true},
-        RemovalCase{"ControlLetGoBeforeBackspace",
-                    {"keydown", "ctrl", "keydown", "BackSpace", "keyup", "ctrl", "keyup", "BackSpace"},
-                    false}),
+        RemovalCase{"ControlAfterBackspace", kControlAfterBackspace, true},
+        RemovalCase{"ControlLetGoBeforeBackspace", kControlLetGoBeforeBackspace, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keypad Delete with NumLock off comes from freeglut as a special key, and is

@@ -1,5 +1,6 @@
 // One real kit window per test process, on a private X server, and the frames it
-// paints read back from the back buffer, top row first.
+// paints read back, top row first: from the back buffer, or from the software
+// renderer's memory.
 //
 // Link render_harness and write no main: it brings the server and the window up
 // before the first test and takes them down after the last.
@@ -59,8 +60,8 @@ void scribble();
 // The same for OpenGL's back buffer, whichever renderer is installed.
 void scribbleOpenGL();
 
-// One display pass of the app through the kit into the back buffer (scribbled
-// first), read back. A GL error raised on the way fails the current test.
+// One display pass of the app through the kit (its frame scribbled first), read
+// back. A GL error raised on the way fails the current test.
 Frame paint(ofBaseApp& app);
 
 // One display pass with no scribble first: what the renderer leaves when it is

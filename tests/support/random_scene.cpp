@@ -93,7 +93,12 @@ Scene makeScene(const Recipe& recipe) {
     return scene;
 }
 
+namespace {
+
+// A component as glColor4f receives it.
 float fraction(int component) { return static_cast<float>(component) / 255.f; }
+
+}  // namespace
 
 void drawReference(const Scene& scene, const ofUnitCircle& unit, int width, int height) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -1,5 +1,5 @@
-// Random scenes of circles, lines and text that the render tests and benchmarks
-// draw, and the plainest way OpenGL draws them: immediate mode, shape by shape.
+// Random scenes of circles, lines and text that the render tests draw, and the
+// plainest way OpenGL draws them: immediate mode, shape by shape.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +36,6 @@ struct Scene {
 
 // The same scene for the same recipe, with any standard library.
 Scene makeScene(const Recipe& recipe);
-
-// A component as glColor4f receives it.
-float fraction(int component);
 
 // Draws the scene into the current GL context's back buffer, every state set
 // here and put back after: the reference every renderer is held to.

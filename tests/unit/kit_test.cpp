@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <numbers>
