@@ -3,19 +3,12 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include "../frame_limit.h"
-#include "kit/log.h"
-
 namespace kit::detail {
 
 void GLRenderer::beginFrame(int width, int height, const ofFloatColor& background) {
     height_ = height;
-    shown_ = frameFits(width, height);
-    if (!shown_) {
-        if (!warnedTooLarge_) ofLog(OF_LOG_WARNING, tooLargeMessage(width, height));
-        warnedTooLarge_ = true;
-        return;
-    }
+    shown_ = limit_.admits(width, height);
+    if (!shown_) return;
     glViewport(0, 0, width, height);
     glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

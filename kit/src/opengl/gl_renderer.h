@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../colour_bytes.h"
+#include "../frame_limit.h"
 #include "kit/renderer.h"
 
 namespace kit::detail {
@@ -50,7 +51,7 @@ private:
     bool inFrame_ = false;
     // Whether this frame is painted and shown at all (see frame_limit.h).
     bool shown_ = true;
-    bool warnedTooLarge_ = false;
+    FrameLimit limit_;
 };
 
 }  // namespace kit::detail

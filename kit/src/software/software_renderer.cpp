@@ -5,8 +5,6 @@
 #include <thread>
 
 #include "../colour_bytes.h"
-#include "../frame_limit.h"
-#include "kit/log.h"
 
 namespace kit::detail {
 
@@ -53,11 +51,7 @@ void SoftwareRenderer::beginFrame(int width, int height, const ofFloatColor& bac
     frame_.ys.clear();
     frame_.texts.clear();
     pixels_ = 0;
-    if (!frameFits(width, height)) {
-        if (!warnedTooLarge_) ofLog(OF_LOG_WARNING, tooLargeMessage(width, height));
-        warnedTooLarge_ = true;
-        return;
-    }
+    if (!limit_.admits(width, height)) return;
     std::uint32_t* pixels = presenter_->frame(width, height);
     if (!pixels) return;
     canvas_ = {pixels, width, height, 0, height};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../frame_limit.h"
 #include "band_painter.h"
 #include "kit/renderer.h"
 #include "raster.h"
@@ -73,7 +74,7 @@ private:
     BandPainter bands_;
     Canvas canvas_{};
     bool blending_ = false;
-    bool warnedTooLarge_ = false;
+    FrameLimit limit_;
 
     // The frame so far, and about how many pixels painting it touches.
     Recording frame_;
